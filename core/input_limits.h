@@ -1,0 +1,8 @@
+#pragma once
+// The limits on the two numbers the user types: 0 < r < 5 and 0 < x(0) < 1.
+
+#include "report.h"
+
+// Resets an out-of-range r or x(0), storing the new value before showing its
+// message: at most one message for r and one for x(0), r's first.
+void CheckInputLimits(double& r, double& x0, const MessageFunction& message);

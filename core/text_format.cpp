@@ -1,0 +1,154 @@
+#include "text_format.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+struct Spec {
+    bool leftAlign = false;
+    bool zeroPad = false;
+    bool plusSign = false;
+    bool spaceSign = false;
+    int width = 0;
+    int precision = -1;
+    char conversion = 0;
+};
+
+// Reads one conversion specification after its '%'; returns the position
+// after it, or `pos` unchanged when the text is not a specification.
+std::size_t ParseSpec(std::string_view format, std::size_t pos, Spec& spec) {
+    for (; pos < format.size(); ++pos) {
+        const char c = format[pos];
+        if (c == '-') {
+            spec.leftAlign = true;
+        } else if (c == '0') {
+            spec.zeroPad = true;
+        } else if (c == '+') {
+            spec.plusSign = true;
+        } else if (c == ' ') {
+            spec.spaceSign = true;
+        } else {
+            break;
+        }
+    }
+    auto readNumber = [&](int& out) {
+        out = 0;
+        while (pos < format.size() && format[pos] >= '0' && format[pos] <= '9') {
+            out = out < 1000 ? out * 10 + (format[pos] - '0') : out;
+            ++pos;
+        }
+    };
+    readNumber(spec.width);
+    if (pos < format.size() && format[pos] == '.') {
+        ++pos;
+        readNumber(spec.precision);
+    }
+    while (pos < format.size() && (format[pos] == 'l' || format[pos] == 'h')) {
+        ++pos;
+    }
+    if (pos < format.size()) {
+        spec.conversion = format[pos++];
+    }
+    return pos;
+}
+
+std::string FormatDouble(double value, const Spec& spec) {
+    if (std::isnan(value)) {
+        return std::signbit(value) ? "-nan" : "nan";
+    }
+    if (std::isinf(value)) {
+        return value < 0 ? "-inf" : "inf";
+    }
+    // 310 integer digits at most, plus the precision (capped) and signs.
+    char buffer[512];
+    const int precision = spec.precision < 0 ? 6 : (spec.precision > 100 ? 100 : spec.precision);
+    const auto format =
+        spec.conversion == 'g' ? std::chars_format::general : std::chars_format::fixed;
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format,
+                                      spec.conversion == 'g' && precision == 0 ? 1 : precision);
+    return std::string(buffer, result.ptr);
+}
+
+std::string FormatInteger(long long value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+// Applies sign flags and the field width to a converted number or text.
+void AppendPadded(std::string& out, std::string body, const Spec& spec, bool numeric) {
+    if (numeric && !body.empty() && body[0] != '-') {
+        if (spec.plusSign) {
+            body.insert(body.begin(), '+');
+        } else if (spec.spaceSign) {
+            body.insert(body.begin(), ' ');
+        }
+    }
+    const std::size_t width = static_cast<std::size_t>(spec.width);
+    if (body.size() >= width) {
+        out += body;
+    } else if (spec.leftAlign) {
+        out += body;
+        out.append(width - body.size(), ' ');
+    } else if (numeric && spec.zeroPad && body.find_first_of("ni") == std::string::npos) {
+        // Zeros go between the sign and the digits.
+        const std::size_t signLength = (body[0] == '-' || body[0] == '+' || body[0] == ' ') ? 1 : 0;
+        out.append(body, 0, signLength);
+        out.append(width - body.size(), '0');
+        out.append(body, signLength);
+    } else {
+        out.append(width - body.size(), ' ');
+        out += body;
+    }
+}
+
+}  // namespace
+
+std::string FormatTextArgs(std::string_view format, std::span<const FormatArg> args) {
+    std::string out;
+    std::size_t next = 0;
+    for (std::size_t pos = 0; pos < format.size();) {
+        if (format[pos] != '%') {
+            out += format[pos++];
+            continue;
+        }
+        Spec spec;
+        pos = ParseSpec(format, pos + 1, spec);
+        if (spec.conversion == '%') {
+            out += '%';
+            continue;
+        }
+        if (next >= args.size()) {
+            continue;
+        }
+        const auto& value = args[next++].Value();
+        switch (spec.conversion) {
+            case 'd':
+            case 'i':
+                if (const auto* v = std::get_if<long long>(&value)) {
+                    AppendPadded(out, FormatInteger(*v), spec, true);
+                }
+                break;
+            case 'f':
+            case 'g':
+                if (const auto* v = std::get_if<double>(&value)) {
+                    AppendPadded(out, FormatDouble(*v, spec), spec, true);
+                }
+                break;
+            case 'c':
+                if (const auto* v = std::get_if<char>(&value)) {
+                    AppendPadded(out, std::string(1, *v), spec, false);
+                }
+                break;
+            case 's':
+                if (const auto* v = std::get_if<std::string_view>(&value)) {
+                    AppendPadded(out, std::string(*v), spec, false);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return out;
+}

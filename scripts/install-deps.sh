@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages tarvel needs that are missing; does nothing when
+# all are present. Usage: scripts/install-deps.sh [run|test]
+set -euo pipefail
+
+build_packages=(cmake ninja-build g++ qt6-base-dev libcanberra-dev fonts-dejavu-core)
+test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev locales
+               clang libclang-rt-14-dev
+               xvfb xdotool xclip x11-utils imagemagick
+               desktop-file-utils appstream)
+
+packages=("${build_packages[@]}")
+if [[ "${1:-run}" == test ]]; then
+    packages+=("${test_packages[@]}")
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$package")
+    fi
+done
+if ((${#missing[@]} == 0)); then
+    exit 0
+fi
+
+sudo=()
+if ((EUID != 0)); then
+    sudo=(sudo)
+fi
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
