@@ -1,0 +1,63 @@
+#pragma once
+// A scripted stand-in for Services: records every call, answers file dialogs
+// from a script, keeps pauses until the test resumes them, and turns the
+// process exit into a ProcessExit exception. Never blocks.
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "services.h"
+
+// Thrown by FakeServices::ExitProcess.
+struct ProcessExit {
+    int code;
+};
+
+class FakeServices : public Services {
+public:
+    // --- the script ---
+    // Answers for the next file dialogs, in order; when empty, dialogs cancel.
+    std::deque<std::optional<std::string>> fileDialogAnswers;
+    int screenWidth = 1024;
+    // Called inside ShowMessage, as if while the modal box is open.
+    std::function<void(const std::string& text, MessageKind kind)> onMessage;
+
+    // --- what happened ---
+    struct Message {
+        std::string text;
+        MessageKind kind;
+        friend bool operator==(const Message&, const Message&) = default;
+    };
+    std::vector<Message> messages;
+    std::vector<FileDialogRequest> saveRequests;
+    std::vector<FileDialogRequest> openRequests;
+    // Every call in order, one printable line each: "message notice: <text>",
+    // "message error: <text>", "save dialog", "open dialog", "beep 48",
+    // "pause 5", "exit -1". Lets a test check the interleaving.
+    std::vector<std::string> log;
+
+    // --- pauses ---
+    bool HasPendingPause() const;
+    // Runs the oldest pending pause's continuation (skipped if its context
+    // is gone). Returns false when none was pending.
+    bool ResumePause();
+    // Resumes pauses until none is pending (including those the resumed code
+    // starts); returns how many ran.
+    int RunAllPauses();
+
+    // Services
+    void ShowMessage(const std::string& text, MessageKind kind) override;
+    std::optional<std::string> SaveFileDialog(const FileDialogRequest& request) override;
+    std::optional<std::string> OpenFileDialog(const FileDialogRequest& request) override;
+    void MessageBeep(BeepType type) override;
+    void Pause(int milliseconds, QObject* context, std::function<void()> resume) override;
+    int ScreenWidth() override;
+    [[noreturn]] void ExitProcess(int code) override;
+
+private:
+    struct PendingPause;
+    std::deque<PendingPause> m_pauses;
+};
