@@ -1,13 +1,17 @@
 #include <QApplication>
-#include <QLabel>
+#include <clocale>
 
-#include "run_setup.h"
+#include "services_qt.h"
+#include "tarvel_app.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    RunRecord record;
-    PrepareRun(record, FORMAT_VALUES, 5, 3.8, 0.9, 0, 1024, [](const std::string&) {}, [](int) {});
-    QLabel label(QString::fromStdString(record.m_strTitle));
-    label.show();
-    return application.exec();
+    // Qt adopts the user's locale; the C library's numbers keep the period
+    // for anything that formats through it.
+    std::setlocale(LC_NUMERIC, "C");
+
+    QtServices services;
+    CtarvelApp app(services);
+    app.InitInstance();
+    return 0;
 }

@@ -6,7 +6,9 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The extent of a decimal real number starting at `pos` (no white space).
 struct RealExtent {
@@ -70,9 +72,9 @@ std::optional<RealExtent> FindReal(std::string_view text, std::size_t pos) {
         }
     }
     extent.end = pos;
-    extent.decimalExponent = exponent + (integerDigitsAfterFirstNonZero > 0
-                                             ? integerDigitsAfterFirstNonZero
-                                             : -leadingFractionZeros);
+    extent.decimalExponent =
+        exponent + (integerDigitsAfterFirstNonZero > 0 ? integerDigitsAfterFirstNonZero
+                                                       : -leadingFractionZeros);
     return extent;
 }
 

@@ -16,7 +16,7 @@ struct RunRecord {
     double m_dXMinus[MAX_POINTS] = {};  // run started 0.001 below x(0)
     int m_nPoints = 0;                  // values held in each series
     int m_nFormat = FORMAT_WAVE;
-    double m_dR = 0.0;       // r as the run received it, before any adjustment
+    double m_dR = 0.0;        // r as the run received it, before any adjustment
     int m_bMultipleRuns = 0;  // 1: all three series are held
     int m_bSlowMotion = 0;    // 1: slow animation of the plane plot
     int m_bMidline = 0;       // 1: the wave plot draws a line at mid-height

@@ -12,7 +12,7 @@
 #include <variant>
 
 class FormatArg {
-public:
+  public:
     FormatArg(int v) : m_value(static_cast<long long>(v)) {}
     FormatArg(long long v) : m_value(v) {}
     FormatArg(double v) : m_value(v) {}
@@ -21,11 +21,9 @@ public:
     FormatArg(std::string_view v) : m_value(v) {}
     FormatArg(const std::string& v) : m_value(std::string_view(v)) {}
 
-    const std::variant<long long, double, char, std::string_view>& Value() const {
-        return m_value;
-    }
+    const std::variant<long long, double, char, std::string_view>& Value() const { return m_value; }
 
-private:
+  private:
     std::variant<long long, double, char, std::string_view> m_value;
 };
 

@@ -3,6 +3,8 @@
 // from a script, keeps pauses until the test resumes them, and turns the
 // process exit into a ProcessExit exception. Never blocks.
 
+#include <QObject>
+#include <QPointer>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -17,7 +19,7 @@ struct ProcessExit {
 };
 
 class FakeServices : public Services {
-public:
+  public:
     // --- the script ---
     // Answers for the next file dialogs, in order; when empty, dialogs cancel.
     std::deque<std::optional<std::string>> fileDialogAnswers;
@@ -57,7 +59,13 @@ public:
     int ScreenWidth() override;
     [[noreturn]] void ExitProcess(int code) override;
 
-private:
-    struct PendingPause;
+  private:
+    // Defined here, not only declared: a std::deque needs its element type
+    // complete wherever a FakeServices is made or destroyed.
+    struct PendingPause {
+        bool guarded;               // false for a null context: always resumed
+        QPointer<QObject> context;  // null once a guarded context is destroyed
+        std::function<void()> resume;
+    };
     std::deque<PendingPause> m_pauses;
 };

@@ -16,7 +16,8 @@
 using ColorRef = std::uint32_t;
 
 constexpr ColorRef ColorFromRgb(int r, int g, int b) {
-    return static_cast<ColorRef>(r) | static_cast<ColorRef>(g) << 8 | static_cast<ColorRef>(b) << 16;
+    return static_cast<ColorRef>(r) | static_cast<ColorRef>(g) << 8 |
+           static_cast<ColorRef>(b) << 16;
 }
 
 enum PenStyle { PS_SOLID = 0, PS_DOT = 2 };
@@ -34,7 +35,7 @@ enum StockObject { WHITE_BRUSH = 0, BLACK_PEN = 7 };
 enum BeepType { MB_ICONEXCLAMATION = 0x30, MB_ICONASTERISK = 0x40 };
 
 class Surface {
-public:
+  public:
     virtual ~Surface() = default;
 
     virtual void SelectStockObject(StockObject object) = 0;

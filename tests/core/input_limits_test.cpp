@@ -15,7 +15,9 @@ struct LimitCase {
     std::vector<std::string> messages;
 };
 
-void PrintTo(const LimitCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const LimitCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class InputLimits : public ::testing::TestWithParam<LimitCase> {};
 

@@ -12,7 +12,7 @@
 namespace {
 
 class CommaDecimalLocale : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         m_previous = std::setlocale(LC_ALL, nullptr);
         ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
@@ -23,7 +23,7 @@ protected:
     }
     void TearDown() override { std::setlocale(LC_ALL, m_previous.c_str()); }
 
-private:
+  private:
     std::string m_previous;
 };
 

@@ -22,8 +22,10 @@ std::vector<double> ReferenceIterate(double start, double r, int count) {
     std::vector<double> values;
     volatile double x = start;
     for (int i = 0; i < count; ++i) {
-        if (x < 0.0) x = 0.0;
-        else if (x > 1.0) x = 1.0;
+        if (x < 0.0)
+            x = 0.0;
+        else if (x > 1.0)
+            x = 1.0;
         values.push_back(static_cast<double>(x));
         volatile double product = x * r;
         volatile double complement = 1.0 - x;

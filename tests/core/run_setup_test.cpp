@@ -41,7 +41,9 @@ struct FormatCase {
     const char* title;
 };
 
-void PrintTo(const FormatCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const FormatCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class RunSetupByFormat : public ::testing::TestWithParam<FormatCase> {};
 
@@ -64,16 +66,35 @@ TEST_P(RunSetupByFormat, CountsAreaTitleAndFlags) {
 INSTANTIATE_TEST_SUITE_P(
     Table, RunSetupByFormat,
     ::testing::Values(
-        FormatCase{"wave", FORMAT_WAVE, 0, 300, {1004, 200}, 0, 0, "Results for r=3.800, x=0.900 (s)"},
-        FormatCase{"waveMultiple", FORMAT_WAVE, 1, 300, {1004, 200}, 1, 0,
+        FormatCase{
+            "wave", FORMAT_WAVE, 0, 300, {1004, 200}, 0, 0, "Results for r=3.800, x=0.900 (s)"},
+        FormatCase{"waveMultiple",
+                   FORMAT_WAVE,
+                   1,
+                   300,
+                   {1004, 200},
+                   1,
+                   0,
                    "Results for r=3.800, x=0.900 (m)"},
-        FormatCase{"values", FORMAT_VALUES, 0, 30, {300, 600}, 0, 0,
-                   "Results for r=3.800, x=0.900 (s)"},
-        FormatCase{"valuesMultiple", FORMAT_VALUES, 1, 30, {300, 600}, 1, 0,
+        FormatCase{
+            "values", FORMAT_VALUES, 0, 30, {300, 600}, 0, 0, "Results for r=3.800, x=0.900 (s)"},
+        FormatCase{"valuesMultiple",
+                   FORMAT_VALUES,
+                   1,
+                   30,
+                   {300, 600},
+                   1,
+                   0,
                    "Results for r=3.800, x=0.900 (m)"},
-        FormatCase{"plane", FORMAT_PLANE, 0, 100, {400, 400}, 0, 0,
-                   "Results for r=3.800, x=0.900 (s)"},
-        FormatCase{"planeSlowMotionHoldsNoMultipleRuns", FORMAT_PLANE, 1, 30, {400, 400}, 0, 1,
+        FormatCase{
+            "plane", FORMAT_PLANE, 0, 100, {400, 400}, 0, 0, "Results for r=3.800, x=0.900 (s)"},
+        FormatCase{"planeSlowMotionHoldsNoMultipleRuns",
+                   FORMAT_PLANE,
+                   1,
+                   30,
+                   {400, 400},
+                   0,
+                   1,
                    "Results for r=3.800, x=0.900 (m)"}),
     [](const auto& row) { return std::string(row.param.name); });
 
@@ -155,9 +176,10 @@ TEST(RunSetup, UnknownFormatReportsThenExitsWithMinusOne) {
         PreparedRun s;
         std::vector<std::string> messages;
         try {
-            PrepareRun(*s.record, format, 5, 3.8, 0.9, 0, 1024,
-                       [&](const std::string& text) { messages.push_back(text); },
-                       [](int code) { throw ExitCalled{code}; });
+            PrepareRun(
+                *s.record, format, 5, 3.8, 0.9, 0, 1024,
+                [&](const std::string& text) { messages.push_back(text); },
+                [](int code) { throw ExitCalled{code}; });
             FAIL() << "format " << format << " did not exit";
         } catch (const ExitCalled& exit) {
             EXPECT_EQ(exit.code, -1);

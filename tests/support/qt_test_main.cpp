@@ -9,12 +9,12 @@
 namespace {
 
 class QtEnvironment : public ::testing::Environment {
-public:
+  public:
     QtEnvironment(int& argc, char** argv) : m_argc(argc), m_argv(argv) {}
     void SetUp() override { m_application = std::make_unique<QApplication>(m_argc, m_argv); }
     void TearDown() override { m_application.reset(); }
 
-private:
+  private:
     int& m_argc;
     char** m_argv;
     std::unique_ptr<QApplication> m_application;

@@ -1,0 +1,17 @@
+#include "about_dlg.h"
+
+#include <QPushButton>
+
+#include "app_icon.h"
+#include "dialog_builder.h"
+#include "dialog_templates.h"
+#include "resource.h"
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+    const DialogControls controls = BuildDialog(*this, kAboutBoxTemplate, LoadIconResource);
+    if (auto* ok = qobject_cast<QPushButton*>(controls.Control(IDOK))) {
+        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+        ok->setFocus();
+    }
+    CenterWindow(*this, parent);
+}

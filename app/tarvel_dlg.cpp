@@ -1,0 +1,210 @@
+#include "tarvel_dlg.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QShortcut>
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include "about_dlg.h"
+#include "app_icon.h"
+#include "data_exchange.h"
+#include "dialog_templates.h"
+#include "help_text.h"
+#include "input_limits.h"
+#include "resource.h"
+#include "series_reader.h"
+#include "services.h"
+#include "string_table.h"
+
+namespace {
+
+constexpr int kMinStep = 1;
+constexpr int kMaxStep = 20;
+
+const char* const kSeriesTitle = "Earth Climate from 422,000 years ago (left) to present (right)";
+const char* const kSeriesFilter = "All Files (*.*)|*.*||";
+const char* const kSeriesFolder = "C:\\Documents and Settings\\Brannoc\\My Documents\\climate";
+
+}  // namespace
+
+CtarvelDlg::CtarvelDlg(Services& services, QWidget* parent)
+    : QDialog(parent), m_services(services), m_hIcon(ApplicationIcon()) {
+    m_controls = BuildDialog(*this, kTarvelDialogTemplate, LoadIconResource);
+    const std::pair<int, void (CtarvelDlg::*)()> handlers[] = {
+        {IDC_RUN_VALUES, &CtarvelDlg::OnRunValues},
+        {IDC_RUN_WAVE, &CtarvelDlg::OnRunWave},
+        {IDC_HELP_BUTTON, &CtarvelDlg::OnHelpButton},
+        {IDC_PLOT_FROM_FILE, &CtarvelDlg::OnPlotFromFile},
+        {IDC_RUN_PLANE, &CtarvelDlg::OnRunPlane},
+        {IDOK, &CtarvelDlg::OnExit},
+    };
+    for (const auto& [id, handler] : handlers) {
+        if (auto* button = qobject_cast<QPushButton*>(Control(id))) {
+            connect(button, &QPushButton::clicked, this, handler);
+        }
+    }
+    OnInitDialog();
+}
+
+CtarvelDlg::~CtarvelDlg() = default;
+
+void CtarvelDlg::OnInitDialog() {
+    UpdateData(false);
+    BuildSystemMenu();
+    setWindowIcon(m_hIcon);
+    m_dR = 3.8;
+    m_dX0 = 0.9;
+    m_nHorzStep = 5;
+    m_pPicture.reset();
+    if (QWidget* plotFromFile = Control(IDC_PLOT_FROM_FILE)) {
+        plotFromFile->setEnabled(false);
+    }
+    m_bMultipleRuns = 0;
+    m_bSlowMotion = 0;
+    UpdateData(false);
+    if (QWidget* exit = Control(IDOK)) {
+        exit->setFocus();
+    }
+}
+
+void CtarvelDlg::BuildSystemMenu() {
+    // The window manager owns the title bar's menu, so the dialog offers its
+    // own, on Alt+Space and on a right click on its background.
+    m_systemMenu = new QMenu(this);
+    m_systemMenu->addAction(tr("Mi&nimize"), this, [this] { showMinimized(); });
+    m_systemMenu->addAction(tr("&Close"), this, [this] { reject(); });
+    const auto aboutText = LoadResourceString(IDS_ABOUTBOX);
+    if (!aboutText.empty()) {
+        m_systemMenu->addSeparator();
+        m_systemMenu->addAction(QString::fromUtf8(aboutText.data(), aboutText.size()), this,
+                                [this] { OnSysCommand(IDM_ABOUTBOX); });
+    }
+    auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
+    connect(shortcut, &QShortcut::activated, this,
+            [this] { m_systemMenu->popup(mapToGlobal(QPoint(0, 0))); });
+}
+
+void CtarvelDlg::contextMenuEvent(QContextMenuEvent* event) {
+    m_systemMenu->popup(event->globalPos());
+}
+
+void CtarvelDlg::OnSysCommand(int nID) {
+    if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
+        CAboutDlg about(this);
+        about.exec();
+    }
+}
+
+bool CtarvelDlg::UpdateData(bool bSaveAndValidate) {
+    return RunDataExchange(m_controls, m_services, bSaveAndValidate,
+                           [this](CDataExchange* pDX) { DoDataExchange(pDX); });
+}
+
+void CtarvelDlg::DoDataExchange(CDataExchange* pDX) {
+    DDX_Text(pDX, IDC_R, m_dR);
+    DDX_Text(pDX, IDC_X0, m_dX0);
+    DDX_Check(pDX, IDC_MULTIPLE_RUNS, m_bMultipleRuns);
+    DDX_Text(pDX, IDC_HORZSTEP, m_nHorzStep);
+    DDV_MinMaxInt(pDX, m_nHorzStep, kMinStep, kMaxStep);
+    DDX_Check(pDX, IDC_SLOW_MOTION, m_bSlowMotion);
+}
+
+void CtarvelDlg::CheckInputs() {
+    CheckInputLimits(m_dR, m_dX0, [this](const std::string& text) {
+        m_services.ShowMessage(text, MessageKind::Notice);
+    });
+    UpdateData(false);
+}
+
+bool CtarvelDlg::StepIsValid() const {
+    // Only a step that failed its range check is stored out of range; the
+    // command then ends where the exchange did, as Exit (OK) does.
+    return m_nHorzStep >= kMinStep && m_nHorzStep <= kMaxStep;
+}
+
+std::unique_ptr<CPictureWindow> CtarvelDlg::MakePictureWindow() {
+    try {
+        return std::make_unique<CPictureWindow>(m_services);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+int CtarvelDlg::NewPictureWindow(int check) {
+    UpdateData(true);
+    if (!StepIsValid()) {
+        return 0;
+    }
+    if (check == 1) {
+        CheckInputs();
+    }
+    m_pPicture.reset();
+    m_pPicture = MakePictureWindow();
+    if (!m_pPicture) {
+        m_services.ShowMessage("Cannot allocate memory for Pop Up Window", MessageKind::Error);
+        return 0;
+    }
+    return 1;
+}
+
+void CtarvelDlg::RunWith(int format, int CtarvelDlg::*optionFlag) {
+    if (NewPictureWindow(1) == 1) {
+        m_pPicture->ShowRun(format, m_nHorzStep, m_dR, m_dX0, this->*optionFlag);
+    }
+}
+
+void CtarvelDlg::OnRunValues() {
+    RunWith(FORMAT_VALUES, &CtarvelDlg::m_bMultipleRuns);
+}
+void CtarvelDlg::OnRunWave() {
+    RunWith(FORMAT_WAVE, &CtarvelDlg::m_bMultipleRuns);
+}
+void CtarvelDlg::OnRunPlane() {
+    RunWith(FORMAT_PLANE, &CtarvelDlg::m_bSlowMotion);
+}
+
+void CtarvelDlg::OnHelpButton() {
+    m_services.ShowMessage(kHelpText, MessageKind::Notice);
+}
+
+void CtarvelDlg::OnPlotFromFile() {
+    FileDialogRequest request;
+    request.filter = kSeriesFilter;
+    request.initialFolder = kSeriesFolder;
+    request.fileMustExist = true;
+    request.readOnlyBox = true;
+    const auto path = m_services.OpenFileDialog(request);
+    if (!path) {
+        return;
+    }
+    // The file is read whole and closed before anything else changes, so a
+    // file that cannot be opened leaves the current plot window as it was.
+    const auto points = ReadSeriesFile(*path);
+    if (!points) {
+        return;
+    }
+    const std::vector<double> shown(points->rbegin(), points->rend());
+
+    UpdateData(true);
+    if (!StepIsValid()) {
+        return;
+    }
+    m_pPicture.reset();
+    m_pPicture = MakePictureWindow();
+    if (!m_pPicture) {
+        m_services.ShowMessage("Cannot allocate memory for Pop Up Window", MessageKind::Error);
+        return;
+    }
+    m_pPicture->ShowSeries(kSeriesTitle, 0, 0, m_nHorzStep, shown.data(),
+                           static_cast<int>(shown.size()));
+}
+
+void CtarvelDlg::OnExit() {
+    m_pPicture.reset();
+    if (UpdateData(true)) {
+        done(IDOK);
+    }
+}

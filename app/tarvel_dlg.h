@@ -1,0 +1,67 @@
+#pragma once
+// The main dialog: the inputs of a run, the Run buttons, help, the About box
+// and the one plot window it owns.
+
+#include <QDialog>
+#include <QIcon>
+#include <memory>
+
+#include "dialog_builder.h"
+#include "picture_window.h"
+
+class CDataExchange;
+class QMenu;
+class Services;
+
+class CtarvelDlg : public QDialog {
+  public:
+    explicit CtarvelDlg(Services& services, QWidget* parent = nullptr);
+    ~CtarvelDlg() override;
+
+    // Exchanged with the controls.
+    double m_dR = 0.0;
+    double m_dX0 = 0.0;
+    int m_nHorzStep = 0;
+    int m_bMultipleRuns = 0;
+    int m_bSlowMotion = 0;
+    // The current plot window; null when there is none.
+    std::unique_ptr<CPictureWindow> m_pPicture;
+
+    // true: controls to members, validated; false: members to controls.
+    // False when the exchange failed.
+    bool UpdateData(bool bSaveAndValidate = true);
+    void DoDataExchange(CDataExchange* pDX);
+    void CheckInputs();
+    // Reads the controls, applies the input limits when check is 1 and
+    // replaces the plot window. 1 when a new window exists, else 0.
+    int NewPictureWindow(int check);
+
+    void OnRunValues();
+    void OnRunWave();
+    void OnRunPlane();
+    void OnHelpButton();
+    void OnPlotFromFile();
+    void OnExit();
+    void OnSysCommand(int nID);
+
+    QWidget* Control(int id) const { return m_controls.Control(id); }
+    // The dialog's own system menu, ending with "&About tarvel...".
+    QMenu* SystemMenu() const { return m_systemMenu; }
+
+  protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    // Makes the plot window; tests replace it to fail an allocation.
+    virtual std::unique_ptr<CPictureWindow> MakePictureWindow();
+
+  private:
+    void OnInitDialog();
+    void BuildSystemMenu();
+    // The option flag is read after the exchange, so it is passed as a member.
+    void RunWith(int format, int CtarvelDlg::*optionFlag);
+    bool StepIsValid() const;
+
+    Services& m_services;
+    DialogControls m_controls;
+    QIcon m_hIcon;
+    QMenu* m_systemMenu = nullptr;
+};

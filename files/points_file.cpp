@@ -1,0 +1,35 @@
+#include "points_file.h"
+
+#include "text_format.h"
+
+namespace {
+
+// Text mode writes every line feed as CR LF, the title's own included.
+std::string WithTextModeLineEnds(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (const char c : text) {
+        if (c == '\n') {
+            out += '\r';
+        }
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string FormatPointsFile(std::string_view title, int count, int multipleRuns, const double* x,
+                             const double* xPlus, const double* xMinus) {
+    // "%s" ends at a NUL character, as with a C string.
+    std::string text = FormatText("%s\n", title.substr(0, title.find('\0')));
+    const int rows = count < POINTS_FILE_MAX_ROWS ? count : POINTS_FILE_MAX_ROWS;
+    for (int i = 0; i < rows; ++i) {
+        if (multipleRuns == 1) {
+            text += FormatText("at %2d x =\t%7.5f,\t%7.5f,\t%7.5f\n", i, xPlus[i], x[i], xMinus[i]);
+        } else {
+            text += FormatText("%2d: %7.5f\n", i, x[i]);
+        }
+    }
+    return WithTextModeLineEnds(text);
+}

@@ -1,0 +1,144 @@
+#include "data_exchange.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include "decimal_scan.h"
+#include "dialog_builder.h"
+#include "services.h"
+#include "text_format.h"
+
+const char* const kPromptNumber = "Please enter a number.";
+const char* const kPromptInteger = "Please enter an integer.";
+const char* const kPromptIntegerRange = "Please enter an integer between %1 and %2.";
+
+namespace {
+
+// Whatever can be read as a number is ASCII, so UTF-8 serves.
+std::string TextOf(const QLineEdit& edit) {
+    return edit.text().toStdString();
+}
+
+void SetText(QLineEdit& edit, const std::string& text) {
+    edit.setText(QString::fromStdString(text));
+}
+
+}  // namespace
+
+CDataExchange::CDataExchange(const DialogControls& controls, Services& services,
+                             bool bSaveAndValidate)
+    : m_bSaveAndValidate(bSaveAndValidate), m_controls(controls), m_services(services) {}
+
+QWidget* CDataExchange::PrepareCtrl(int id) {
+    QWidget* control = m_controls.Control(id);
+    Q_ASSERT_X(control != nullptr, "CDataExchange", "no control with this identifier");
+    return control;
+}
+
+QLineEdit* CDataExchange::PrepareEditCtrl(int id) {
+    auto* edit = qobject_cast<QLineEdit*>(PrepareCtrl(id));
+    Q_ASSERT_X(edit != nullptr, "CDataExchange", "the control is no edit box");
+    m_pLastEdit = edit;
+    return edit;
+}
+
+void CDataExchange::Fail(const std::string& message) {
+    if (m_bFailed) {
+        return;
+    }
+    // Set first: the message box runs an event loop of its own.
+    m_bFailed = true;
+    m_services.ShowMessage(message, MessageKind::Notice);
+    if (QLineEdit* edit = m_pLastEdit) {
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
+    }
+}
+
+void DDX_Text(CDataExchange* pDX, int nIDC, double& value) {
+    if (pDX->Failed()) {
+        return;
+    }
+    QLineEdit* edit = pDX->PrepareEditCtrl(nIDC);
+    if (edit == nullptr) {
+        return;
+    }
+    if (!pDX->m_bSaveAndValidate) {
+        SetText(*edit, FormatText("%.15g", value));
+        return;
+    }
+    const auto scanned = ScanDouble(TextOf(*edit));
+    if (!scanned) {
+        pDX->Fail(kPromptNumber);
+        return;
+    }
+    value = scanned->value;
+}
+
+void DDX_Text(CDataExchange* pDX, int nIDC, int& value) {
+    if (pDX->Failed()) {
+        return;
+    }
+    QLineEdit* edit = pDX->PrepareEditCtrl(nIDC);
+    if (edit == nullptr) {
+        return;
+    }
+    if (!pDX->m_bSaveAndValidate) {
+        SetText(*edit, FormatText("%d", value));
+        return;
+    }
+    const auto scanned = ScanInt(TextOf(*edit));
+    if (!scanned) {
+        pDX->Fail(kPromptInteger);
+        return;
+    }
+    value = scanned->value;
+}
+
+void DDX_Check(CDataExchange* pDX, int nIDC, int& value) {
+    if (pDX->Failed()) {
+        return;
+    }
+    auto* box = qobject_cast<QCheckBox*>(pDX->PrepareCtrl(nIDC));
+    Q_ASSERT_X(box != nullptr, "DDX_Check", "the control is no check box");
+    if (box == nullptr) {
+        return;
+    }
+    if (pDX->m_bSaveAndValidate) {
+        value = box->isChecked() ? 1 : 0;
+    } else {
+        box->setChecked(value == 1);
+    }
+}
+
+void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal) {
+    if (pDX->Failed() || !pDX->m_bSaveAndValidate) {
+        return;
+    }
+    if (value < minVal || value > maxVal) {
+        pDX->Fail(FormatMessagePattern(kPromptIntegerRange, FormatText("%d", minVal),
+                                       FormatText("%d", maxVal)));
+    }
+}
+
+bool RunDataExchange(const DialogControls& controls, Services& services, bool bSaveAndValidate,
+                     const std::function<void(CDataExchange*)>& doDataExchange) {
+    CDataExchange exchange(controls, services, bSaveAndValidate);
+    doDataExchange(&exchange);
+    return !exchange.Failed();
+}
+
+std::string FormatMessagePattern(const std::string& pattern, const std::string& first,
+                                 const std::string& second) {
+    std::string text;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() &&
+            (pattern[i + 1] == '1' || pattern[i + 1] == '2')) {
+            text += pattern[i + 1] == '1' ? first : second;
+            ++i;
+        } else {
+            text += pattern[i];
+        }
+    }
+    return text;
+}

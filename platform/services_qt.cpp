@@ -1,0 +1,215 @@
+#include "services_qt.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+#include "application_name.h"
+#include "file_filter.h"
+
+#ifdef TARVEL_HAVE_CANBERRA
+#include <canberra.h>
+#endif
+
+namespace {
+
+// What ScreenWidth reports when there is no screen at all.
+constexpr int kFallbackScreenWidth = 1024;
+
+// A message box whose Ctrl+C copies the caption, the text and the buttons in
+// the layout Windows uses for its message boxes. Qt does that on Windows only.
+class CopyableMessageBox : public QMessageBox {
+  public:
+    using QMessageBox::QMessageBox;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->matches(QKeySequence::Copy)) {
+            QGuiApplication::clipboard()->setText(CopyText());
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+
+  private:
+    QString CopyText() const {
+        const QString rule = QStringLiteral("---------------------------\n");
+        QString buttonTexts;
+        for (const QAbstractButton* button : buttons()) {
+            buttonTexts += QString(button->text()).remove(QLatin1Char('&')) + QStringLiteral("   ");
+        }
+        return rule + windowTitle() + QLatin1Char('\n') + rule + text() + QLatin1Char('\n') + rule +
+               buttonTexts + QLatin1Char('\n') + rule;
+    }
+};
+
+std::optional<std::string> RunFileDialog(const FileDialogRequest& request,
+                                         QFileDialog::AcceptMode mode) {
+    QFileDialog dialog;
+    dialog.setAcceptMode(mode);
+    if (mode == QFileDialog::AcceptSave) {
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+    } else {
+        dialog.setFileMode(request.fileMustExist ? QFileDialog::ExistingFile
+                                                 : QFileDialog::AnyFile);
+    }
+    // The list shows the display texts alone, as the original dialogs do; the
+    // patterns still filter. Qt has no read-only box: readOnlyBox is not shown,
+    // since the program never reads the box.
+
+    QStringList nameFilters;
+    for (const FileFilter& filter : ParseFileFilter(request.filter)) {
+        nameFilters.append(QString::fromStdString(NameFilter(filter)));
+    }
+    if (!nameFilters.isEmpty()) {
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
+        dialog.setNameFilters(nameFilters);
+        dialog.selectNameFilter(nameFilters.front());
+    }
+
+    // A folder that does not exist leaves the dialog where Qt places it: the
+    // folder of the last accepted dialog, else the working folder.
+    const QString folder = QString::fromStdString(request.initialFolder);
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+        dialog.setDirectory(folder);
+    }
+
+    QString suffix = QString::fromStdString(request.defaultExtension);
+    if (suffix.startsWith(QLatin1Char('.'))) {
+        suffix.remove(0, 1);
+    }
+    dialog.setDefaultSuffix(suffix);
+    if (!request.defaultName.empty()) {
+        dialog.selectFile(QString::fromStdString(request.defaultName));
+    }
+
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty()) {
+        return std::nullopt;
+    }
+    return files.front().toStdString();
+}
+
+}  // namespace
+
+// The desktop's event sounds. The libcanberra context is opened once, at the
+// first beep; playing is asynchronous. An event that cannot be played (no
+// sound system, no such sound in the theme) rings the window system's bell
+// instead, and is not tried again, so a silent machine is asked only once.
+// Event sounds that the user turned off stay silent.
+class QtServices::EventSounds {
+  public:
+    EventSounds() {
+#ifdef TARVEL_HAVE_CANBERRA
+        if (ca_context_create(&m_context) != CA_SUCCESS) {
+            m_context = nullptr;
+            return;
+        }
+        const std::string name = ApplicationName();
+        ca_context_change_props(m_context, CA_PROP_APPLICATION_NAME, name.c_str(), nullptr);
+        if (ca_context_open(m_context) != CA_SUCCESS) {
+            ca_context_destroy(m_context);
+            m_context = nullptr;
+        }
+#endif
+    }
+    ~EventSounds() {
+#ifdef TARVEL_HAVE_CANBERRA
+        if (m_context != nullptr) {
+            ca_context_destroy(m_context);
+        }
+#endif
+    }
+    EventSounds(const EventSounds&) = delete;
+    EventSounds& operator=(const EventSounds&) = delete;
+
+    void Play(BeepType type) {
+#ifdef TARVEL_HAVE_CANBERRA
+        const bool warning = type == MB_ICONEXCLAMATION;
+        bool& failed = warning ? m_warningFailed : m_informationFailed;
+        if (m_context != nullptr && !failed) {
+            const char* event = warning ? "dialog-warning" : "dialog-information";
+            const int result = ca_context_play(m_context, 0, CA_PROP_EVENT_ID, event, nullptr);
+            if (result == CA_SUCCESS || result == CA_ERROR_DISABLED) {
+                return;  // played, or the user turned event sounds off
+            }
+            failed = true;
+        }
+#else
+        static_cast<void>(type);
+#endif
+        QApplication::beep();
+    }
+
+  private:
+#ifdef TARVEL_HAVE_CANBERRA
+    ca_context* m_context = nullptr;
+    bool m_warningFailed = false;
+    bool m_informationFailed = false;
+#endif
+};
+
+QtServices::QtServices() = default;
+
+QtServices::~QtServices() = default;
+
+void QtServices::ShowMessage(const std::string& text, MessageKind kind) {
+    CopyableMessageBox box(
+        kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::Warning,
+        QString::fromStdString(ApplicationName()), QString::fromStdString(text), QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+std::optional<std::string> QtServices::SaveFileDialog(const FileDialogRequest& request) {
+    return RunFileDialog(request, QFileDialog::AcceptSave);
+}
+
+std::optional<std::string> QtServices::OpenFileDialog(const FileDialogRequest& request) {
+    return RunFileDialog(request, QFileDialog::AcceptOpen);
+}
+
+void QtServices::MessageBeep(BeepType type) {
+    if (!m_sounds) {
+        m_sounds = std::make_unique<EventSounds>();
+    }
+    m_sounds->Play(type);
+}
+
+void QtServices::Pause(int milliseconds, QObject* context, std::function<void()> resume) {
+    // A null context is guarded by the application alone; without one there
+    // is no event loop to resume from.
+    QObject* guard = context != nullptr ? context : QCoreApplication::instance();
+    if (guard == nullptr) {
+        return;
+    }
+    QTimer::singleShot(std::max(milliseconds, 0), guard, std::move(resume));
+}
+
+int QtServices::ScreenWidth() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr || screen->geometry().width() <= 0) {
+        return kFallbackScreenWidth;
+    }
+    return screen->geometry().width();
+}
+
+void QtServices::ExitProcess(int code) {
+    std::exit(code);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Services for users, backed by Qt:
+//  - messages: a modal QMessageBox with an OK button, the warning icon for a
+//    notice and the critical icon for an error, captioned with the
+//    application's name; Ctrl+C copies its caption and text to the clipboard;
+//  - file dialogs: QFileDialog (the platform's native dialog where Qt offers
+//    one), with the filter list, default name and suffix, initial folder,
+//    overwrite prompt and must-exist rule of the request; no read-only box;
+//  - beeps: the desktop's event sounds through libcanberra when built with it
+//    ("dialog-warning", "dialog-information"), else QApplication::beep();
+//  - pauses: single-shot timers guarded by their context;
+//  - the primary screen's width; the process exit through std::exit.
+
+#include <memory>
+
+#include "services.h"
+
+class QtServices : public Services {
+  public:
+    QtServices();
+    ~QtServices() override;
+    QtServices(const QtServices&) = delete;
+    QtServices& operator=(const QtServices&) = delete;
+
+    void ShowMessage(const std::string& text, MessageKind kind) override;
+    std::optional<std::string> SaveFileDialog(const FileDialogRequest& request) override;
+    std::optional<std::string> OpenFileDialog(const FileDialogRequest& request) override;
+    void MessageBeep(BeepType type) override;
+    void Pause(int milliseconds, QObject* context, std::function<void()> resume) override;
+    int ScreenWidth() override;
+    [[noreturn]] void ExitProcess(int code) override;
+
+  private:
+    class EventSounds;
+    std::unique_ptr<EventSounds> m_sounds;  // made at the first beep
+};

@@ -1,0 +1,132 @@
+#include "plane_plot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "pixel.h"
+#include "run_record.h"
+#include "text_format.h"
+
+namespace {
+
+// The unit square: (0, 0) at pixel (10, 370), (1, 1) at (370, 10).
+constexpr int kOrigin = 10;
+constexpr int kAxisRow = 370;
+constexpr double kSide = 360.0;
+
+constexpr Pen kStepPens[3] = {
+    {PS_SOLID, 1, 0x0000FF},  // red
+    {PS_SOLID, 1, 0x00B400},  // green
+    {PS_SOLID, 1, 0xFF0000},  // blue
+};
+constexpr Pen kCurvePen{PS_SOLID, 2, 0x00FFFF};      // yellow
+constexpr Pen kEquilibriumPen{PS_DOT, 1, 0x646464};  // grey
+
+constexpr int kSlowPause = 500;
+constexpr int kMaxPause = 1000;
+constexpr double kSettled = 0.0001;  // below r = 3.5 a smaller step ends the run
+constexpr double kSettlingR = 3.5;
+
+int Column(double u) {
+    return ToPixel(kSide * u) + kOrigin;
+}
+int Row(double u) {
+    return kAxisRow - ToPixel(kSide * u);
+}
+
+void DrawSquare(Surface& dc, double r) {
+    dc.SelectStockObject(BLACK_PEN);
+    dc.MoveTo(kOrigin, kAxisRow);
+    dc.LineTo(370, kAxisRow);
+    dc.TextOut(360, 372, "x");
+    dc.MoveTo(kOrigin, kAxisRow);
+    dc.LineTo(kOrigin, 10);
+    dc.TextOut(20, 10, "xnew");
+    dc.MoveTo(kOrigin, kAxisRow);
+    dc.LineTo(370, 10);
+
+    // u grows by repeated addition: 20 vertices, the last at u = 1.0000000000000002.
+    dc.SelectObject(kCurvePen);
+    dc.MoveTo(kOrigin, kAxisRow);
+    for (double u = 0.05; u < 1.05; u = u + 0.05) {
+        dc.LineTo(Column(u), kAxisRow - ToPixel((1 - u) * (u * r) * kSide));
+    }
+
+    double xeq = r > 0 ? 1 - 1 / r : 0;
+    if (xeq < 0) {
+        xeq = 0;
+    }
+    const std::string label = FormatText("xeq=%6.4f", xeq);
+    const int k = ToPixel(kSide * xeq);
+    dc.SelectObject(kEquilibriumPen);
+    dc.MoveTo(k + kOrigin, kAxisRow);
+    dc.LineTo(k + kOrigin, kAxisRow - k);
+    dc.TextOut(k + kOrigin < 20 ? k + kOrigin : k - 5, 372, label);
+}
+
+void SelectStepPen(Surface& dc, int step) {
+    const int slot = (step - 1) % 4;
+    if (slot < 3) {
+        dc.SelectObject(kStepPens[slot]);
+    } else {
+        dc.SelectStockObject(BLACK_PEN);
+    }
+}
+
+void Pause(Surface& dc, int bSlowMotion, double current, double previous, double next) {
+    if (bSlowMotion == 1) {
+        dc.MessageBeep(current > next ? MB_ICONEXCLAMATION : MB_ICONASTERISK);
+        dc.Sleep(kSlowPause);
+    } else {
+        dc.Sleep(StepPauseMilliseconds(current - previous));
+    }
+}
+
+}  // namespace
+
+int StepPauseMilliseconds(double difference) {
+    const double t = std::fabs(difference) + 5.0;
+    if (std::isnan(t)) {
+        return 5;
+    }
+    return t >= kMaxPause ? kMaxPause : static_cast<int>(t);
+}
+
+void DrawPlanePlot(Surface& dc, int nPoints, int bSlowMotion, double r, const double* values) {
+    const int n = std::clamp(nPoints, 0, MAX_POINTS);
+    DrawSquare(dc, r);
+    if (n < 2) {
+        dc.SelectStockObject(BLACK_PEN);
+        dc.TextOut(200, 10, FormatText("DONE: Plotted %d points", n));
+        return;
+    }
+
+    dc.SelectStockObject(BLACK_PEN);
+    const int x0 = Column(values[0]);
+    const int y1 = Row(values[1]);
+    dc.Ellipse(x0 - 4, 366, x0 + 4, 374);
+    dc.MoveTo(x0, kAxisRow);
+    dc.LineTo(x0, y1);
+    dc.Rectangle(x0 - 4, y1 - 4, x0 + 4, y1 + 4);
+
+    int x = x0;
+    int y = y1;
+    int i = 1;
+    for (; i < n - 1; ++i) {
+        x = Column(values[i]);
+        y = Row(values[i + 1]);
+        SelectStepPen(dc, i);
+        dc.LineTo(x, y);
+        dc.SelectStockObject(BLACK_PEN);
+        dc.Rectangle(x - 2, y - 2, x + 2, y + 2);
+        const double difference = values[i] - values[i - 1];
+        if ((r < kSettlingR && std::fabs(difference) < kSettled) || values[i] == 0) {
+            break;
+        }
+        Pause(dc, bSlowMotion, values[i], values[i - 1], values[i + 1]);
+    }
+
+    dc.SelectStockObject(BLACK_PEN);
+    dc.Ellipse(x - 6, y - 6, x + 6, y + 6);
+    dc.TextOut(200, 10, FormatText("DONE: Plotted %d points", i + 1));
+}

@@ -1,0 +1,1 @@
+target_sources(tarvel_plot PRIVATE picture_window.cpp)

@@ -1,0 +1,296 @@
+#include "safe_write.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <ostream>
+#include <string>
+
+#include "temp_folder.h"
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#define TARVEL_TEST_POSIX 1
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteDirectly(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Every entry of a folder with its content ("<folder>" for a folder).
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        entries[fs::relative(entry.path(), folder).string()] =
+            entry.is_directory() ? "<folder>" : ReadAll(entry.path());
+    }
+    return entries;
+}
+
+bool RunningAsAdministrator() {
+#ifdef TARVEL_TEST_POSIX
+    return ::geteuid() == 0;
+#else
+    return false;
+#endif
+}
+
+const std::string kOld = "old content that is longer than the new one\r\nsecond line\r\n";
+const std::string kNew = "Results\r\n 0: 0.50000\r\n";
+
+TEST(SafeWrite, WritesANewFile) {
+    TempFolder folder;
+    EXPECT_EQ(WriteFileReplacing(folder.File("POINTS.txt"), kNew), WriteOutcome::Written);
+    EXPECT_EQ(Snapshot(folder.Path()), (std::map<std::string, std::string>{{"POINTS.txt", kNew}}));
+}
+
+TEST(SafeWrite, ReplacesALongerFileEntirely) {
+    TempFolder folder;
+    WriteDirectly(folder.File("POINTS.txt"), kOld);
+    EXPECT_EQ(WriteFileReplacing(folder.File("POINTS.txt"), kNew), WriteOutcome::Written);
+    EXPECT_EQ(Snapshot(folder.Path()), (std::map<std::string, std::string>{{"POINTS.txt", kNew}}));
+}
+
+TEST(SafeWrite, TwoWritesGiveIdenticalFiles) {
+    TempFolder folder;
+    ASSERT_EQ(WriteFileReplacing(folder.File("a.txt"), kNew), WriteOutcome::Written);
+    ASSERT_EQ(WriteFileReplacing(folder.File("a.txt"), kNew), WriteOutcome::Written);
+    ASSERT_EQ(WriteFileReplacing(folder.File("b.txt"), kNew), WriteOutcome::Written);
+    EXPECT_EQ(ReadAll(folder.File("a.txt")), kNew);
+    EXPECT_EQ(ReadAll(folder.File("b.txt")), kNew);
+}
+
+TEST(SafeWrite, EmptyContentAndBinaryBytes) {
+    TempFolder folder;
+    WriteDirectly(folder.File("x"), kOld);
+    EXPECT_EQ(WriteFileReplacing(folder.File("x"), ""), WriteOutcome::Written);
+    EXPECT_EQ(ReadAll(folder.File("x")), "");
+    const std::string bytes("\0\r\n\x1A\xFF", 5);
+    EXPECT_EQ(WriteFileReplacing(folder.File("x"), bytes), WriteOutcome::Written);
+    EXPECT_EQ(ReadAll(folder.File("x")), bytes);
+}
+
+TEST(SafeWrite, NamesWithNonAsciiCharacters) {
+    TempFolder folder;
+    const std::string name = "Punkte \xC3\xBC.txt";  // UTF-8
+    EXPECT_EQ(WriteFileReplacing(folder.File(name), kNew), WriteOutcome::Written);
+    EXPECT_EQ(ReadAll(folder.Path() / fs::path(std::u8string(name.begin(), name.end()))), kNew);
+}
+
+// --- files that cannot be created -------------------------------------------
+
+struct CannotCreateCase {
+    const char* name;
+    const char* path;  // inside the test's folder
+    bool needsUnprivilegedUser;
+};
+
+void PrintTo(const CannotCreateCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class SafeWriteCannotCreate : public testing::TestWithParam<CannotCreateCase> {};
+
+TEST_P(SafeWriteCannotCreate, ChangesNothing) {
+    const CannotCreateCase& row = GetParam();
+    if (row.needsUnprivilegedUser && RunningAsAdministrator()) {
+        GTEST_SKIP() << "an administrator writes through the permission bits";
+    }
+    TempFolder folder;
+    // old.txt: an existing file; ro.txt: a read-only one; sub: a folder;
+    // locked: a folder that takes no new file.
+    WriteDirectly(folder.File("old.txt"), kOld);
+    WriteDirectly(folder.File("ro.txt"), kOld);
+    fs::permissions(folder.File("ro.txt"), fs::perms::owner_read | fs::perms::group_read);
+    fs::create_directory(folder.File("sub"));
+    fs::create_directory(folder.File("locked"));
+    fs::permissions(folder.File("locked"), fs::perms::owner_read | fs::perms::owner_exec);
+    const auto before = Snapshot(folder.Path());
+
+    const std::string path = row.path[0] ? folder.File(row.path) : std::string();
+    EXPECT_EQ(WriteFileReplacing(path, kNew), WriteOutcome::CannotCreate);
+    EXPECT_EQ(Snapshot(folder.Path()), before);
+    EXPECT_EQ(fs::status(folder.File("ro.txt")).permissions(),
+              fs::perms::owner_read | fs::perms::group_read);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SafeWriteCannotCreate,
+    testing::Values(CannotCreateCase{"folder missing", "missing/POINTS.txt", false},
+                    CannotCreateCase{"a file where a folder belongs", "old.txt/POINTS.txt", false},
+                    CannotCreateCase{"the name of a folder", "sub", false},
+                    CannotCreateCase{"a name ending in a separator", "sub/", false},
+                    CannotCreateCase{"an existing read-only file", "ro.txt", false},
+                    CannotCreateCase{"an empty path", "", false},
+                    CannotCreateCase{"a new file in a folder without write permission",
+                                     "locked/new.txt", true}));
+
+// --- failures while writing ----------------------------------------------------
+
+struct FaultCase {
+    const char* name;
+    WriteFaults faults;
+    WriteOutcome outcome;
+};
+
+void PrintTo(const FaultCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+WriteFaults Faults(std::size_t maxChunk, std::size_t failAfterBytes, bool flush, bool close,
+                   bool rename) {
+    WriteFaults faults;
+    faults.maxChunk = maxChunk;
+    faults.failAfterBytes = failAfterBytes;
+    faults.failFlush = flush;
+    faults.failClose = close;
+    faults.failRename = rename;
+    return faults;
+}
+
+class SafeWriteFaults : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(SafeWriteFaults, KeepTheOldFileAndLeaveNoTemporaryFile) {
+    const FaultCase& row = GetParam();
+    TempFolder folder;
+    WriteDirectly(folder.File("POINTS.txt"), kOld);
+    EXPECT_EQ(WriteFileReplacing(folder.File("POINTS.txt"), kNew, row.faults), row.outcome);
+    const std::string expected = row.outcome == WriteOutcome::Written ? kNew : kOld;
+    EXPECT_EQ(Snapshot(folder.Path()),
+              (std::map<std::string, std::string>{{"POINTS.txt", expected}}));
+}
+
+TEST_P(SafeWriteFaults, LeaveNoFileWhereThereWasNone) {
+    const FaultCase& row = GetParam();
+    TempFolder folder;
+    EXPECT_EQ(WriteFileReplacing(folder.File("new.txt"), kNew, row.faults), row.outcome);
+    if (row.outcome == WriteOutcome::Written) {
+        EXPECT_EQ(ReadAll(folder.File("new.txt")), kNew);
+    } else {
+        EXPECT_TRUE(Snapshot(folder.Path()).empty());
+    }
+}
+
+constexpr std::size_t kAll = SIZE_MAX;
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SafeWriteFaults,
+    testing::Values(
+        FaultCase{"disk full at the first byte", Faults(kAll, 0, false, false, false),
+                  WriteOutcome::WriteFailed},
+        FaultCase{"disk full after 10 bytes", Faults(kAll, 10, false, false, false),
+                  WriteOutcome::WriteFailed},
+        FaultCase{"disk full one byte short", Faults(3, kNew.size() - 1, false, false, false),
+                  WriteOutcome::WriteFailed},
+        FaultCase{"flush to disk fails", Faults(kAll, kAll, true, false, false),
+                  WriteOutcome::WriteFailed},
+        FaultCase{"close fails", Faults(kAll, kAll, false, true, false), WriteOutcome::WriteFailed},
+        FaultCase{"putting the file in place fails", Faults(kAll, kAll, false, false, true),
+                  WriteOutcome::WriteFailed},
+        FaultCase{"writes of one byte at a time still write it all",
+                  Faults(1, kAll, false, false, false), WriteOutcome::Written},
+        FaultCase{"room for exactly the bytes", Faults(5, kNew.size(), false, false, false),
+                  WriteOutcome::Written}));
+
+#ifdef TARVEL_TEST_POSIX
+
+mode_t ModeOf(const std::string& path) {
+    struct stat info;
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+TEST(SafeWritePosix, KeepsThePermissionsOfAReplacedFile) {
+    TempFolder folder;
+    WriteDirectly(folder.File("POINTS.txt"), kOld);
+    ASSERT_EQ(::chmod(folder.File("POINTS.txt").c_str(), 0640), 0);
+    EXPECT_EQ(WriteFileReplacing(folder.File("POINTS.txt"), kNew), WriteOutcome::Written);
+    EXPECT_EQ(ModeOf(folder.File("POINTS.txt")), 0640u);
+}
+
+TEST(SafeWritePosix, NewFileGetsTheUsualPermissions) {
+    TempFolder folder;
+    const mode_t mask = ::umask(022);
+    EXPECT_EQ(WriteFileReplacing(folder.File("POINTS.txt"), kNew), WriteOutcome::Written);
+    ::umask(mask);
+    EXPECT_EQ(ModeOf(folder.File("POINTS.txt")), 0644u);
+}
+
+TEST(SafeWritePosix, ASymbolicLinkStaysAndItsFileIsReplaced) {
+    TempFolder folder;
+    fs::create_directory(folder.File("data"));
+    WriteDirectly(folder.File("data/real.txt"), kOld);
+    fs::create_symlink("data/real.txt", folder.File("link.txt"));
+    EXPECT_EQ(WriteFileReplacing(folder.File("link.txt"), kNew), WriteOutcome::Written);
+    EXPECT_TRUE(fs::is_symlink(folder.File("link.txt")));
+    EXPECT_EQ(ReadAll(folder.File("data/real.txt")), kNew);
+    EXPECT_EQ(Snapshot(folder.File("data")),
+              (std::map<std::string, std::string>{{"real.txt", kNew}}));
+}
+
+TEST(SafeWritePosix, APipeIsWrittenInPlace) {
+    TempFolder folder;
+    const std::string pipe = folder.File("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(WriteFileReplacing(pipe, kNew), WriteOutcome::Written);
+    char buffer[256] = {};
+    const ssize_t got = ::read(reader, buffer, sizeof buffer);
+    ::close(reader);
+    EXPECT_EQ(std::string(buffer, got > 0 ? static_cast<std::size_t>(got) : 0), kNew);
+    EXPECT_TRUE(fs::is_fifo(pipe));
+}
+
+TEST(SafeWritePosix, AWritableFileInAFolderWithoutWritePermissionIsWrittenInPlace) {
+    if (RunningAsAdministrator()) {
+        GTEST_SKIP() << "an administrator writes through the permission bits";
+    }
+    TempFolder folder;
+    fs::create_directory(folder.File("locked"));
+    WriteDirectly(folder.File("locked/POINTS.txt"), kOld);
+    ASSERT_EQ(::chmod(folder.File("locked").c_str(), 0555), 0);
+    EXPECT_EQ(WriteFileReplacing(folder.File("locked/POINTS.txt"), kNew), WriteOutcome::Written);
+    EXPECT_EQ(Snapshot(folder.File("locked")),
+              (std::map<std::string, std::string>{{"POINTS.txt", kNew}}));
+}
+
+// A real write failure: the process may write files of 16 bytes at most,
+// which fails the write the way a full disk does (EFBIG instead of ENOSPC).
+TEST(SafeWritePosix, AFileSizeLimitFailsTheRealWriteAndKeepsTheOldFile) {
+    TempFolder folder;
+    WriteDirectly(folder.File("POINTS.txt"), "old");
+    struct rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = saved;
+    limited.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const WriteOutcome outcome = WriteFileReplacing(folder.File("POINTS.txt"), kNew);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    ASSERT_GT(kNew.size(), 16u);
+    EXPECT_EQ(outcome, WriteOutcome::WriteFailed);
+    EXPECT_EQ(Snapshot(folder.Path()), (std::map<std::string, std::string>{{"POINTS.txt", "old"}}));
+}
+
+#endif
+
+}  // namespace

@@ -1,0 +1,58 @@
+#include "application_name.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <ostream>
+#include <string>
+
+namespace {
+
+// A row's name as a test name: letters and digits, the rest underscores.
+std::string RowName(const char* name) {
+    std::string result(name);
+    for (char& c : result) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            c = '_';
+        }
+    }
+    return result;
+}
+
+struct Row {
+    const char* name;
+    const char* path;
+    const char* expected;
+};
+
+void PrintTo(const Row& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class ApplicationNameTest : public ::testing::TestWithParam<Row> {};
+
+TEST_P(ApplicationNameTest, IsTheFileNameWithoutExtension) {
+    EXPECT_EQ(ApplicationNameFromPath(GetParam().path), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ApplicationNameTest,
+    ::testing::Values(Row{"Linux executable without extension", "/usr/bin/tarvel", "tarvel"},
+                      Row{"Windows executable in Qt's form", "C:/Program Files/tarvel/tarvel.exe",
+                          "tarvel"},
+                      Row{"Windows executable with backslashes", "C:\\tools\\tarvel.exe", "tarvel"},
+                      Row{"renamed executable gives the new name", "/opt/lab/chaos.exe", "chaos"},
+                      Row{"bare file name", "tarvel.exe", "tarvel"},
+                      Row{"only the last extension goes", "/home/ann/tarvel.v2.exe", "tarvel.v2"},
+                      Row{"a period in a folder is no extension", "/home/ann.b/tarvel", "tarvel"},
+                      Row{"a name starting with a period keeps it", "/home/ann/.tarvel", ".tarvel"},
+                      Row{"a trailing period is an empty extension", "/usr/bin/tarvel.", "tarvel"},
+                      Row{"empty path", "", ""}),
+    [](const ::testing::TestParamInfo<Row>& row) { return RowName(row.param.name); });
+
+TEST(ApplicationName, IsTheRunningExecutablesName) {
+    // The QApplication of the test main knows this test program's path.
+    EXPECT_EQ(ApplicationName(), "services_tests");
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+#include "recording_surface.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every operation once, in an order no renderer uses, with the text each
+// call reads as.
+void DrawEveryCall(Surface& dc) {
+    dc.SelectStockObject(WHITE_BRUSH);
+    dc.SelectObject(Pen{PS_SOLID, 2, 0x00FFFF});
+    dc.MoveTo(10, 370);
+    dc.LineTo(370, 370);
+    dc.Rectangle(3, 98, 7, 102);
+    dc.Ellipse(186, 366, 194, 374);
+    dc.TextOut(200, 10, "DONE: Plotted 100 points");
+    dc.SelectObject(Pen{PS_DOT, 1, 0x646464});
+    dc.SelectStockObject(BLACK_PEN);
+    dc.MessageBeep(MB_ICONEXCLAMATION);
+    dc.MessageBeep(MB_ICONASTERISK);
+    dc.Sleep(5);
+    dc.LineTo(-3, -(1 << 24));
+}
+
+const std::vector<std::string> kEveryCallText = {
+    "SelectStockObject(WHITE_BRUSH)",
+    "SelectObject(pen solid 2 0x00ffff)",
+    "MoveTo(10,370)",
+    "LineTo(370,370)",
+    "Rectangle(3,98,7,102)",
+    "Ellipse(186,366,194,374)",
+    "TextOut(200,10,\"DONE: Plotted 100 points\")",
+    "SelectObject(pen dot 1 0x646464)",
+    "SelectStockObject(BLACK_PEN)",
+    "MessageBeep(48)",
+    "MessageBeep(64)",
+    "Sleep(5)",
+    "LineTo(-3,-16777216)",
+};
+
+std::vector<std::string> Texts(const std::vector<SurfaceCall>& calls) {
+    std::vector<std::string> texts;
+    for (const SurfaceCall& call : calls) {
+        texts.push_back(ToString(call));
+    }
+    return texts;
+}
+
+TEST(RecordingSurface, KeepsEveryCallInOrderAsReadableValues) {
+    RecordingSurface recording;
+    DrawEveryCall(recording);
+    EXPECT_EQ(Texts(recording.Calls()), kEveryCallText);
+}
+
+TEST(RecordingSurface, CallsCarryTheirArguments) {
+    RecordingSurface recording;
+    DrawEveryCall(recording);
+    const auto& calls = recording.Calls();
+    ASSERT_EQ(calls.size(), kEveryCallText.size());
+    EXPECT_EQ(calls[1], (SurfaceCall{SelectObjectCall{Pen{PS_SOLID, 2, 0x00FFFF}}}));
+    EXPECT_EQ(calls[4], (SurfaceCall{RectangleCall{3, 98, 7, 102}}));
+    EXPECT_EQ(calls[6], (SurfaceCall{TextOutCall{200, 10, "DONE: Plotted 100 points"}}));
+    const auto* pause = std::get_if<SleepCall>(&calls[11]);
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(pause->milliseconds, 5);
+    const auto* beep = std::get_if<MessageBeepCall>(&calls[10]);
+    ASSERT_NE(beep, nullptr);
+    EXPECT_EQ(beep->type, MB_ICONASTERISK);
+}
+
+TEST(RecordingSurface, EqualityTellsEveryArgumentApart) {
+    EXPECT_NE((SurfaceCall{LineToCall{1, 2}}), (SurfaceCall{MoveToCall{1, 2}}));
+    EXPECT_NE((SurfaceCall{LineToCall{1, 2}}), (SurfaceCall{LineToCall{2, 1}}));
+    EXPECT_NE((SurfaceCall{RectangleCall{0, 0, 4, 4}}), (SurfaceCall{EllipseCall{0, 0, 4, 4}}));
+    EXPECT_NE((SurfaceCall{SelectObjectCall{Pen{PS_SOLID, 1, 0x80}}}),
+              (SurfaceCall{SelectObjectCall{Pen{PS_DOT, 1, 0x80}}}));
+    EXPECT_NE((SurfaceCall{SelectObjectCall{Pen{PS_SOLID, 1, 0x80}}}),
+              (SurfaceCall{SelectObjectCall{Pen{PS_SOLID, 2, 0x80}}}));
+    EXPECT_NE((SurfaceCall{SelectObjectCall{Pen{PS_SOLID, 1, 0x80}}}),
+              (SurfaceCall{SelectObjectCall{Pen{PS_SOLID, 1, 0x8000}}}));
+    EXPECT_NE((SurfaceCall{TextOutCall{0, 0, "x"}}), (SurfaceCall{TextOutCall{0, 0, "xnew"}}));
+    EXPECT_NE((SurfaceCall{MessageBeepCall{MB_ICONASTERISK}}),
+              (SurfaceCall{MessageBeepCall{MB_ICONEXCLAMATION}}));
+    EXPECT_EQ((SurfaceCall{SleepCall{500}}), (SurfaceCall{SleepCall{500}}));
+}
+
+TEST(RecordingSurface, CallsPrintAsTheyRead) {
+    std::ostringstream out;
+    out << SurfaceCall{LineToCall{370, 370}};
+    EXPECT_EQ(out.str(), "LineTo(370,370)");
+    EXPECT_EQ(ToString(SurfaceCall{TextOutCall{0, 0, "say \"hi\"\\"}}),
+              "TextOut(0,0,\"say \\\"hi\\\"\\\\\")");
+    // gtest names the alternative and prints its value the same way.
+    EXPECT_THAT(::testing::PrintToString(SurfaceCall{SleepCall{5}}),
+                ::testing::HasSubstr("Sleep(5)"));
+}
+
+TEST(RecordingSurface, ReplayPerformsEachCallOnAnotherSurface) {
+    RecordingSurface original;
+    DrawEveryCall(original);
+    RecordingSurface copy;
+    for (const SurfaceCall& call : original.Calls()) {
+        Replay(call, copy);
+    }
+    EXPECT_EQ(copy.Calls(), original.Calls());
+}
+
+TEST(RecordingSurface, TakeCallsHandsTheListOverAndStartsAfresh) {
+    RecordingSurface recording;
+    recording.Sleep(5);
+    const std::vector<SurfaceCall> taken = recording.TakeCalls();
+    EXPECT_EQ(taken, std::vector<SurfaceCall>{SleepCall{5}});
+    EXPECT_TRUE(recording.Calls().empty());
+    recording.MoveTo(1, 1);
+    EXPECT_EQ(recording.Calls().size(), 1u);
+}
+
+TEST(RecordingSurface, ListPrintsOneCallPerLine) {
+    EXPECT_EQ(ToString(std::vector<SurfaceCall>{MoveToCall{0, 95}, LineToCall{1004, 95}}),
+              "MoveTo(0,95)\nLineTo(1004,95)\n");
+}
+
+}  // namespace
