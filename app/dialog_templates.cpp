@@ -35,7 +35,7 @@ constexpr ControlTemplate kTarvelControls[] = {
 };
 
 constexpr ControlTemplate kAboutBoxControls[] = {
-    {IDC_STATIC, "IDC_STATIC", ICON, kMainFrameIconName, 11, 17, 20, 20, None},
+    {IDC_STATIC, "IDC_STATIC", ICON, kMainFrameIconName, 11, 17, 20, 20, NoStyle},
     {IDC_STATIC, "IDC_STATIC", LTEXT, "tarvel Version 1.0", 40, 10, 119, 8, NoPrefix | Group},
     {IDC_STATIC, "IDC_STATIC", LTEXT, "Watching chaos in the logistic map", 40, 25, 119, 8, Group},
     {IDOK, "IDOK", DEFPUSHBUTTON, "OK", 178, 7, 50, 16, Group | TabStop},

@@ -5,7 +5,9 @@
 // them into widgets.
 //
 // Style flags carry names of our own (TabStop for WS_TABSTOP, LeftText for
-// BS_LEFTTEXT ...), so the macros of a Windows header never meet them.
+// BS_LEFTTEXT ...), so the macros of a Windows header never meet them. Group,
+// Left, AutoHScroll and ModalFrame are kept as data only: Qt has no dialog
+// groups, and its line edits and dialog frames always behave that way.
 
 #include <cstdint>
 #include <span>
@@ -22,7 +24,7 @@ enum class ControlKind {
 
 namespace ControlStyle {
 enum : std::uint32_t {
-    None = 0,
+    NoStyle = 0,
     TabStop = 1u << 0,      // WS_TABSTOP: reached with Tab
     Group = 1u << 1,        // WS_GROUP: starts a group (kept as data)
     Disabled = 1u << 2,     // WS_DISABLED
@@ -36,7 +38,7 @@ enum : std::uint32_t {
 
 namespace DialogStyle {
 enum : std::uint32_t {
-    None = 0,
+    NoStyle = 0,
     SystemMenu = 1u << 0,    // WS_SYSMENU: system menu and close box
     SizingBorder = 1u << 1,  // WS_THICKFRAME
     MinimizeBox = 1u << 2,   // WS_MINIMIZEBOX

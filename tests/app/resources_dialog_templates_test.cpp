@@ -88,7 +88,7 @@ TEST(AboutBoxTemplate, HoldsIconTwoLinesAndOk) {
     const std::string_view secondLine = about.controls[2].text;
     EXPECT_FALSE(secondLine.empty());
     const ControlTemplate expected[] = {
-        {IDC_STATIC, "IDC_STATIC", ICON, kMainFrameIconName, 11, 17, 20, 20, None},
+        {IDC_STATIC, "IDC_STATIC", ICON, kMainFrameIconName, 11, 17, 20, 20, NoStyle},
         {IDC_STATIC, "IDC_STATIC", LTEXT, "tarvel Version 1.0", 40, 10, 119, 8, NoPrefix | Group},
         {IDC_STATIC, "IDC_STATIC", LTEXT, secondLine, 40, 25, 119, 8, Group},
         {IDOK, "IDOK", DEFPUSHBUTTON, "OK", 178, 7, 50, 16, Group | TabStop},

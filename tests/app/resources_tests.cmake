@@ -37,3 +37,36 @@ add_test(NAME resources.metainfo
 if(NOT TARVEL_APPSTREAMCLI)
     set_tests_properties(resources.metainfo PROPERTIES DISABLED TRUE)
 endif()
+
+# An installation into a scratch prefix holds the program, the icons, the
+# desktop entry and the metainfo, and they agree with each other.
+set(install_check ${CMAKE_CURRENT_BINARY_DIR}/resources_install_check.cmake)
+file(WRITE ${install_check} [=[
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${PREFIX}"
+    RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed: ${result}")
+endif()
+foreach(file bin/tarvel share/applications/io.github.tarvel.desktop
+        share/metainfo/io.github.tarvel.metainfo.xml
+        share/icons/hicolor/16x16/apps/io.github.tarvel.png
+        share/icons/hicolor/48x48/apps/io.github.tarvel.png
+        share/icons/hicolor/256x256/apps/io.github.tarvel.png)
+    if(NOT EXISTS "${PREFIX}/${file}")
+        message(FATAL_ERROR "not installed: ${file}")
+    endif()
+endforeach()
+execute_process(COMMAND "${APPSTREAMCLI}" validate-tree --no-net "${PREFIX}"
+    RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "appstreamcli validate-tree failed: ${result}")
+endif()
+]=])
+add_test(NAME resources.installed_tree
+    COMMAND ${CMAKE_COMMAND} -DBUILD=${PROJECT_BINARY_DIR}
+            -DPREFIX=${CMAKE_CURRENT_BINARY_DIR}/install_check
+            -DAPPSTREAMCLI=${TARVEL_APPSTREAMCLI} -P ${install_check})
+if(NOT TARVEL_APPSTREAMCLI OR NOT UNIX OR APPLE)
+    set_tests_properties(resources.installed_tree PROPERTIES DISABLED TRUE)
+endif()

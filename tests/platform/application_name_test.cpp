@@ -2,22 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <ostream>
 #include <string>
 
-namespace {
+#include "services_test_rows.h"
 
-// A row's name as a test name: letters and digits, the rest underscores.
-std::string RowName(const char* name) {
-    std::string result(name);
-    for (char& c : result) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) {
-            c = '_';
-        }
-    }
-    return result;
-}
+namespace {
 
 struct Row {
     const char* name;

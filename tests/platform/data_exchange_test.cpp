@@ -35,7 +35,7 @@ constexpr ControlTemplate kControls[] = {
 };
 
 constexpr DialogTemplate kExchangeDialog{
-    5, "Exchange", 160, 100, 9, "Microsoft Sans Serif", DialogStyle::None, kControls};
+    5, "Exchange", 160, 100, 9, "Microsoft Sans Serif", DialogStyle::NoStyle, kControls};
 
 struct Members {
     double r = 1.5;

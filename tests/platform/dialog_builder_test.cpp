@@ -76,15 +76,15 @@ TEST(DialogFont, KeepsAnInstalledFamily) {
     const QString family =
         QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
     const std::string name = family.toStdString();
-    const DialogTemplate dialogTemplate{1, "", 10, 10, 9, name, DialogStyle::None, {}};
+    const DialogTemplate dialogTemplate{1, "", 10, 10, 9, name, DialogStyle::NoStyle, {}};
     const QFont font = DialogFont(dialogTemplate);
     EXPECT_EQ(QFontInfo(font).family(), family);
     EXPECT_EQ(font.pointSize(), 9);
 }
 
 TEST(DialogFont, ReplacesAMissingFamilyWithTheSystemFontAtTheSameSize) {
-    const DialogTemplate dialogTemplate{1, "", 10, 10, 8, "No Such Family 9f3c", DialogStyle::None,
-                                        {}};
+    const DialogTemplate dialogTemplate{
+        1, "", 10, 10, 8, "No Such Family 9f3c", DialogStyle::NoStyle, {}};
     const QFont font = DialogFont(dialogTemplate);
     EXPECT_EQ(font.family(), QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
     EXPECT_EQ(font.pointSize(), 8);
@@ -101,7 +101,7 @@ TEST(DialogFont, MicrosoftSansSerifFallsBackToAFamilyOfTheSameWidths) {
         }
     }
     for (const char* name : {"Microsoft Sans Serif", "MS Shell Dlg"}) {
-        const DialogTemplate dialogTemplate{1, "", 10, 10, 9, name, DialogStyle::None, {}};
+        const DialogTemplate dialogTemplate{1, "", 10, 10, 9, name, DialogStyle::NoStyle, {}};
         const QFont font = DialogFont(dialogTemplate);
         EXPECT_EQ(font.family(),
                   installed.isEmpty()
@@ -126,8 +126,8 @@ constexpr ControlTemplate kControls[] = {
     {12, "IDC_LEFTBOX", AUTOCHECKBOX, "Left text", 5, 40, 60, 10, TabStop | LeftText | Left},
     {13, "IDC_BOX", AUTOCHECKBOX, "Plain", 5, 55, 60, 10, TabStop},
     {14, "IDC_OFF", PUSHBUTTON, "Off", 60, 80, 30, 14, TabStop | Disabled},
-    {15, "IDC_NOTAB", PUSHBUTTON, "No tab", 60, 60, 30, 14, None},
-    {-1, "IDC_STATIC", ICON, "picture", 120, 5, 20, 20, None},
+    {15, "IDC_NOTAB", PUSHBUTTON, "No tab", 60, 60, 30, 14, NoStyle},
+    {-1, "IDC_STATIC", ICON, "picture", 120, 5, 20, 20, NoStyle},
 };
 
 constexpr DialogTemplate kMainLike{7,
@@ -298,8 +298,9 @@ TEST(BuildDialog, ModalFrameStyleGivesAFixedDialogWithoutMinMax) {
 }
 
 TEST(BuildDialog, IconWithoutALoaderStaysEmpty) {
-    constexpr ControlTemplate icon[] = {{-1, "IDC_STATIC", ICON, "x", 1, 1, 20, 20, None}};
-    const DialogTemplate dialogTemplate{9, "", 50, 50, 8, "MS Shell Dlg", DialogStyle::None, icon};
+    constexpr ControlTemplate icon[] = {{-1, "IDC_STATIC", ICON, "x", 1, 1, 20, 20, NoStyle}};
+    const DialogTemplate dialogTemplate{9,   "", 50, 50, 8, "MS Shell Dlg", DialogStyle::NoStyle,
+                                        icon};
     QDialog dialog;
     const DialogControls controls = BuildDialog(dialog, dialogTemplate);
     EXPECT_TRUE(qobject_cast<QLabel*>(controls.Control(-1))->pixmap().isNull());

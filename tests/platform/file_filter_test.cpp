@@ -2,22 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <ostream>
 #include <string>
 
-namespace {
+#include "services_test_rows.h"
 
-// A row's name as a test name: letters and digits, the rest underscores.
-std::string RowName(const char* name) {
-    std::string result(name);
-    for (char& c : result) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) {
-            c = '_';
-        }
-    }
-    return result;
-}
+namespace {
 
 struct ParseRow {
     const char* name;
@@ -83,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NameRow{"text trimmed, pattern appended",
                               {"TXT Files (*.txt) ", "*.txt"},
                               "TXT Files (*.txt) (*.txt)"},
-                      NameRow{"*.* matches every file, names without a period too",
+                      NameRow{"star dot star matches every file, names without a period too",
                               {" All Files (*.*) ", "*.*"},
                               "All Files (*.*) (*)"},
                       NameRow{"patterns separated by semicolons become blank-separated",

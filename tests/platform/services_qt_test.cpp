@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -12,11 +13,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
-#include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <cctype>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -26,18 +26,9 @@
 #include <vector>
 
 #include "application_name.h"
+#include "services_test_rows.h"
 
 namespace {
-
-std::string RowName(const char* name) {
-    std::string result(name);
-    for (char& c : result) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) {
-            c = '_';
-        }
-    }
-    return result;
-}
 
 // Hands the first modal dialog of type T that opens to `handle`. A timer polls
 // for it, so the handler runs inside the dialog's own modal loop; the handler
@@ -231,7 +222,14 @@ QString PlatformDefaultFolder() {
     return probe.directory().absolutePath();
 }
 
-TEST(QtServicesFileDialog, SaveDialogIsSetUpFromTheRequest) {
+// Qt's file dialog keeps its history in the user's settings; the tests keep
+// theirs in Qt's test location instead.
+class FileDialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override { QStandardPaths::setTestModeEnabled(true); }
+};
+
+TEST_F(FileDialogTest, SaveDialogIsSetUpFromTheRequest) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     QtServices services;
@@ -256,7 +254,7 @@ TEST(QtServicesFileDialog, SaveDialogIsSetUpFromTheRequest) {
     EXPECT_TRUE(handler.Handled());
 }
 
-TEST(QtServicesFileDialog, OpenDialogIsSetUpFromTheRequest) {
+TEST_F(FileDialogTest, OpenDialogIsSetUpFromTheRequest) {
     // The import's Windows folder does not exist here: the dialog starts
     // where it would start without one.
     const QString platformDefault = PlatformDefaultFolder();
@@ -289,7 +287,7 @@ void PrintTo(const SaveRow& row, std::ostream* os) {
     *os << row.name;
 }
 
-class SaveDialogTest : public ::testing::TestWithParam<SaveRow> {};
+class SaveDialogTest : public FileDialogTest, public ::testing::WithParamInterface<SaveRow> {};
 
 TEST_P(SaveDialogTest, GivesThePathTheUserConfirmed) {
     const SaveRow& row = GetParam();
@@ -351,7 +349,7 @@ void PrintTo(const OpenRow& row, std::ostream* os) {
     *os << row.name;
 }
 
-class OpenDialogTest : public ::testing::TestWithParam<OpenRow> {};
+class OpenDialogTest : public FileDialogTest, public ::testing::WithParamInterface<OpenRow> {};
 
 TEST_P(OpenDialogTest, GivesTheChosenFile) {
     const OpenRow& row = GetParam();
@@ -386,8 +384,7 @@ TEST_P(OpenDialogTest, GivesTheChosenFile) {
 INSTANTIATE_TEST_SUITE_P(
     Names, OpenDialogTest,
     ::testing::Values(
-        OpenRow{"a file without a period passes the All Files filter", true, "climate", false,
-                true},
+        OpenRow{"an existing file without extension", true, "climate", false, true},
         OpenRow{"an existing file with extension", true, "notes.txt", false, true},
         OpenRow{"must exist: a missing file is refused", true, "missing.dat", true, false},
         OpenRow{"need not exist: a missing file is chosen", false, "missing.dat", false, true}),
