@@ -35,7 +35,11 @@ class CopyableMessageBox : public QMessageBox {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override {
-        if (event->matches(QKeySequence::Copy)) {
+        // Ctrl+C itself, whatever the theme's bindings: the e2e tests and
+        // users of the original rely on exactly this key.
+        const bool controlC =
+            event->key() == Qt::Key_C && (event->modifiers() & Qt::ControlModifier) != 0;
+        if (controlC || event->matches(QKeySequence::Copy)) {
             QGuiApplication::clipboard()->setText(CopyText());
             event->accept();
             return;

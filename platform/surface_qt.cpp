@@ -42,113 +42,95 @@ Int64 MinorOffset(Int64 i, Int64 delta, Int64 n) {
     return -(quotient + 1) + (2 * (divisor - remainder) > divisor ? 1 : 0);
 }
 
-}  // namespace
-
-QImageSurface::QImageSurface(QImage& image, double devicePixelRatio) : m_image(image) {
-    if (std::isfinite(devicePixelRatio) && devicePixelRatio >= 1.0 / 16 && devicePixelRatio <= 16) {
-        m_ratio = devicePixelRatio;
-    }
-    const QImage::Format format = m_image.format();
+// The image's pixels are written as 32-bit values: any other format is
+// converted first.
+void EnsureRgb32(QImage& image) {
+    const QImage::Format format = image.format();
     if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
         format != QImage::Format_ARGB32_Premultiplied) {
-        m_image = m_image.convertToFormat(QImage::Format_RGB32);
-    }
-    m_width = static_cast<int>(std::ceil(m_image.width() / m_ratio - 1e-9));
-    m_height = static_cast<int>(std::ceil(m_image.height() / m_ratio - 1e-9));
-}
-
-void QImageSurface::SelectStockObject(StockObject object) {
-    // The white brush is the only brush: every shape is filled white.
-    if (object == BLACK_PEN) {
-        m_pen = Pen{};
+        image = image.convertToFormat(QImage::Format_RGB32);
     }
 }
 
-void QImageSurface::SelectObject(const Pen& pen) {
-    m_pen = pen;
+// The logical pixels that cover the image, the last one possibly in part.
+int LogicalExtent(int devicePixels, double ratio) {
+    return static_cast<int>(std::ceil(devicePixels / ratio - 1e-9));
 }
 
-void QImageSurface::MoveTo(int x, int y) {
-    m_x = x;
-    m_y = y;
-}
-
-int QImageSurface::PenWidth() const {
-    return std::clamp(m_pen.width, 1, kMaxPenWidth);
-}
-
-// Steps along the major axis from the start up to, not including, the end.
-// Only the steps whose major coordinate lies on the image are visited; the
-// minor coordinate is computed from the whole line, so clipping moves no pixel.
-// A wider pen thickens toward smaller coordinates (width 2: the row above, or
-// the column to the left) and caps both end points with a width x width square.
-void QImageSurface::LineTo(int x, int y) {
-    const Int64 x0 = m_x;
-    const Int64 y0 = m_y;
-    m_x = x;
-    m_y = y;
-    const Int64 dx = Int64{x} - x0;
-    const Int64 dy = Int64{y} - y0;
-    if (dx == 0 && dy == 0) {
-        return;
-    }
-    const bool xMajor = std::abs(dx) >= std::abs(dy);
-    const Int64 major0 = xMajor ? x0 : y0;
-    const Int64 minor0 = xMajor ? y0 : x0;
-    const Int64 majorDelta = xMajor ? dx : dy;
-    const Int64 minorDelta = xMajor ? dy : dx;
-    const Int64 n = std::abs(majorDelta);
-    const Int64 limit = xMajor ? m_width : m_height;
-
-    Int64 first = 0;
-    Int64 last = n - 1;
-    if (majorDelta > 0) {
-        first = std::max(first, -major0);
-        last = std::min(last, limit - 1 - major0);
-    } else {
-        first = std::max(first, major0 - (limit - 1));
-        last = std::min(last, major0);
+// Writes logical pixels into the image's 32-bit buffer, clipped to it; each
+// logical pixel fills its block of device pixels. Made once per primitive, so
+// the image is detached and measured once, not for every pixel, and always as
+// it is now.
+class PixelTarget {
+  public:
+    PixelTarget(QImage& image, double ratio) : m_ratio(ratio) {
+        EnsureRgb32(image);
+        m_bits = reinterpret_cast<QRgb*>(image.bits());
+        m_stride = image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+        m_deviceWidth = image.width();
+        m_deviceHeight = image.height();
+        m_width = LogicalExtent(m_deviceWidth, ratio);
+        m_height = LogicalExtent(m_deviceHeight, ratio);
     }
 
-    const Int64 width = PenWidth();
-    const Int64 back = width / 2;
-    const bool dotted = m_pen.style == PS_DOT && width == 1;
-    const QRgb color = ToQRgb(m_pen.color);
-    const Int64 direction = majorDelta > 0 ? 1 : -1;
-    for (Int64 i = first; i <= last; ++i) {
-        const Int64 major = major0 + direction * i;
-        const Int64 minor = minor0 + MinorOffset(i, minorDelta, n);
-        const QRgb pixel = dotted && i % 6 >= 3 ? kWhite : color;
-        if (xMajor) {
-            FillBox(major, minor - back, major, minor - back + width - 1, pixel);
-        } else {
-            FillBox(minor - back, major, minor - back + width - 1, major, pixel);
+    // Logical columns x0..x1 of rows y0..y1, both inclusive.
+    void FillBox(Int64 x0, Int64 y0, Int64 x1, Int64 y1, QRgb color) const {
+        x0 = std::max<Int64>(x0, 0);
+        y0 = std::max<Int64>(y0, 0);
+        x1 = std::min<Int64>(x1, Int64{m_width} - 1);
+        y1 = std::min<Int64>(y1, Int64{m_height} - 1);
+        if (x1 < x0 || y1 < y0) {
+            return;
+        }
+        const Int64 left = DeviceEdge(x0, m_deviceWidth);
+        const Int64 right = DeviceEdge(x1 + 1, m_deviceWidth);
+        const Int64 top = DeviceEdge(y0, m_deviceHeight);
+        const Int64 bottom = DeviceEdge(y1 + 1, m_deviceHeight);
+        for (Int64 row = top; row < bottom; ++row) {
+            QRgb* line = m_bits + row * m_stride;
+            std::fill(line + left, line + right, color);
         }
     }
-    if (width > 1) {
-        FillBox(x0 - back, y0 - back, x0 - back + width - 1, y0 - back + width - 1, color);
-        FillBox(x - back, y - back, x - back + width - 1, y - back + width - 1, color);
+
+    void FillSpan(Int64 x0, Int64 x1, Int64 y, QRgb color) const { FillBox(x0, y, x1, y, color); }
+
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+
+  private:
+    Int64 DeviceEdge(Int64 logical, int deviceLimit) const {
+        if (m_ratio == 1.0) {
+            return std::min<Int64>(logical, deviceLimit);
+        }
+        const Int64 device = std::llround(static_cast<double>(logical) * m_ratio);
+        return std::clamp<Int64>(device, 0, deviceLimit);
     }
-}
 
-void QImageSurface::Rectangle(int left, int top, int right, int bottom) {
-    DrawShape(Shape::Rectangle, left, top, right, bottom);
-}
+    double m_ratio;
+    QRgb* m_bits = nullptr;
+    qsizetype m_stride = 0;  // in pixels
+    int m_deviceWidth = 0;
+    int m_deviceHeight = 0;
+    int m_width = 0;  // logical
+    int m_height = 0;
+};
 
-void QImageSurface::Ellipse(int left, int top, int right, int bottom) {
-    DrawShape(Shape::Ellipse, left, top, right, bottom);
-}
+struct Span {
+    Int64 lo = 0;
+    Int64 hi = -1;  // empty when hi < lo
+};
+
+enum class ShapeKind { Rectangle, Ellipse };
 
 // The pixels of row y inside the shape bounded by left..right-1 x top..bottom-1.
 // An ellipse holds the pixels whose centres lie inside the ellipse inscribed in
 // the bounding box: with x2 = 2x + 1 - (left + right), y2 likewise, w and h the
 // box's size, (x2 / w)^2 + (y2 / h)^2 <= 1.
-QImageSurface::Span QImageSurface::ShapeSpan(Shape shape, Int64 left, Int64 top, Int64 right,
-                                             Int64 bottom, Int64 y) {
+Span ShapeSpan(ShapeKind shape, Int64 left, Int64 top, Int64 right, Int64 bottom, Int64 y) {
     if (y < top || y >= bottom || right <= left) {
         return {};
     }
-    if (shape == Shape::Rectangle) {
+    if (shape == ShapeKind::Rectangle) {
         return {left, right - 1};
     }
     const Int64 w = right - left;
@@ -178,23 +160,28 @@ QImageSurface::Span QImageSurface::ShapeSpan(Shape shape, Int64 left, Int64 top,
     return {(left + right - 1 - m) / 2, (left + right - 1 + m) / 2};
 }
 
+int PenWidth(const Pen& pen) {
+    return std::clamp(pen.width, 1, kMaxPenWidth);
+}
+
 // Outline in the pen: the shape's pixels within the pen's width of its edge,
 // along the row or across rows (a 4-connected border for a 1-pixel pen);
 // the rest in the white brush. Only the image's rows are visited.
-void QImageSurface::DrawShape(Shape shape, Int64 left, Int64 top, Int64 right, Int64 bottom) {
+void DrawShape(const PixelTarget& target, const Pen& pen, ShapeKind shape, Int64 left, Int64 top,
+               Int64 right, Int64 bottom) {
     if (left > right) {
         std::swap(left, right);
     }
     if (top > bottom) {
         std::swap(top, bottom);
     }
-    if (shape == Shape::Rectangle && (right - left < 2 || bottom - top < 2)) {
+    if (shape == ShapeKind::Rectangle && (right - left < 2 || bottom - top < 2)) {
         return;
     }
-    const Int64 width = PenWidth();
-    const QRgb color = ToQRgb(m_pen.color);
+    const Int64 width = PenWidth(pen);
+    const QRgb color = ToQRgb(pen.color);
     const Int64 firstRow = std::max<Int64>(top, 0);
-    const Int64 lastRow = std::min<Int64>(bottom - 1, Int64{m_height} - 1);
+    const Int64 lastRow = std::min<Int64>(bottom - 1, Int64{target.Height()} - 1);
     for (Int64 y = firstRow; y <= lastRow; ++y) {
         const Span span = ShapeSpan(shape, left, top, right, bottom, y);
         if (span.hi < span.lo) {
@@ -209,17 +196,113 @@ void QImageSurface::DrawShape(Shape shape, Int64 left, Int64 top, Int64 right, I
             inner.hi = std::min(inner.hi, adjacent.hi);
         }
         if (inner.hi < inner.lo) {
-            FillSpan(span.lo, span.hi, y, color);
+            target.FillSpan(span.lo, span.hi, y, color);
             continue;
         }
-        FillSpan(span.lo, inner.lo - 1, y, color);
-        FillSpan(inner.lo, inner.hi, y, kWhite);
-        FillSpan(inner.hi + 1, span.hi, y, color);
+        target.FillSpan(span.lo, inner.lo - 1, y, color);
+        target.FillSpan(inner.lo, inner.hi, y, kWhite);
+        target.FillSpan(inner.hi + 1, span.hi, y, color);
     }
 }
 
+}  // namespace
+
+QImageSurface::QImageSurface(QImage& image, double devicePixelRatio) : m_image(image) {
+    if (std::isfinite(devicePixelRatio) && devicePixelRatio >= 1.0 / 16 && devicePixelRatio <= 16) {
+        m_ratio = devicePixelRatio;
+    }
+    EnsureRgb32(m_image);
+}
+
+int QImageSurface::LogicalWidth() const {
+    return LogicalExtent(m_image.width(), m_ratio);
+}
+
+int QImageSurface::LogicalHeight() const {
+    return LogicalExtent(m_image.height(), m_ratio);
+}
+
+void QImageSurface::SelectStockObject(StockObject object) {
+    // The white brush is the only brush: every shape is filled white.
+    if (object == BLACK_PEN) {
+        m_pen = Pen{};
+    }
+}
+
+void QImageSurface::SelectObject(const Pen& pen) {
+    m_pen = pen;
+}
+
+void QImageSurface::MoveTo(int x, int y) {
+    m_x = x;
+    m_y = y;
+}
+
+// Steps along the major axis from the start up to, not including, the end.
+// Only the steps whose major coordinate lies on the image are visited; the
+// minor coordinate is computed from the whole line, so clipping moves no pixel.
+// A wider pen thickens toward smaller coordinates (width 2: the row above, or
+// the column to the left) and caps both end points with a width x width square.
+void QImageSurface::LineTo(int x, int y) {
+    const Int64 x0 = m_x;
+    const Int64 y0 = m_y;
+    m_x = x;
+    m_y = y;
+    const Int64 dx = Int64{x} - x0;
+    const Int64 dy = Int64{y} - y0;
+    if (dx == 0 && dy == 0) {
+        return;
+    }
+    const bool xMajor = std::abs(dx) >= std::abs(dy);
+    const Int64 major0 = xMajor ? x0 : y0;
+    const Int64 minor0 = xMajor ? y0 : x0;
+    const Int64 majorDelta = xMajor ? dx : dy;
+    const Int64 minorDelta = xMajor ? dy : dx;
+    const Int64 n = std::abs(majorDelta);
+    const PixelTarget target(m_image, m_ratio);
+    const Int64 limit = xMajor ? target.Width() : target.Height();
+
+    Int64 first = 0;
+    Int64 last = n - 1;
+    if (majorDelta > 0) {
+        first = std::max(first, -major0);
+        last = std::min(last, limit - 1 - major0);
+    } else {
+        first = std::max(first, major0 - (limit - 1));
+        last = std::min(last, major0);
+    }
+
+    const Int64 width = PenWidth(m_pen);
+    const Int64 back = width / 2;
+    const bool dotted = m_pen.style == PS_DOT && width == 1;
+    const QRgb color = ToQRgb(m_pen.color);
+    const Int64 direction = majorDelta > 0 ? 1 : -1;
+    for (Int64 i = first; i <= last; ++i) {
+        const Int64 major = major0 + direction * i;
+        const Int64 minor = minor0 + MinorOffset(i, minorDelta, n);
+        const QRgb pixel = dotted && i % 6 >= 3 ? kWhite : color;
+        if (xMajor) {
+            target.FillBox(major, minor - back, major, minor - back + width - 1, pixel);
+        } else {
+            target.FillBox(minor - back, major, minor - back + width - 1, major, pixel);
+        }
+    }
+    if (width > 1) {
+        target.FillBox(x0 - back, y0 - back, x0 - back + width - 1, y0 - back + width - 1, color);
+        target.FillBox(x - back, y - back, x - back + width - 1, y - back + width - 1, color);
+    }
+}
+
+void QImageSurface::Rectangle(int left, int top, int right, int bottom) {
+    DrawShape(PixelTarget(m_image, m_ratio), m_pen, ShapeKind::Rectangle, left, top, right, bottom);
+}
+
+void QImageSurface::Ellipse(int left, int top, int right, int bottom) {
+    DrawShape(PixelTarget(m_image, m_ratio), m_pen, ShapeKind::Ellipse, left, top, right, bottom);
+}
+
 void QImageSurface::TextOut(int x, int y, const std::string& text) {
-    if (text.empty()) {
+    if (text.empty() || m_image.isNull()) {
         return;
     }
     const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -233,12 +316,13 @@ void QImageSurface::TextOut(int x, int y, const std::string& text) {
     const QRect ink = metrics.boundingRect(line).translated(0, metrics.ascent());
     const QRect cell = QRect(0, 0, metrics.horizontalAdvance(line), metrics.height()) | ink;
     // Qt's rasterizer works in fixed point: keep far-away text out of it.
-    if (Int64{x} + cell.left() >= m_width || Int64{y} + cell.top() >= m_height ||
+    if (Int64{x} + cell.left() >= LogicalWidth() || Int64{y} + cell.top() >= LogicalHeight() ||
         Int64{x} + cell.right() < 0 || Int64{y} + cell.bottom() < 0) {
         return;
     }
     QPainter painter(&m_image);
-    const double scale = m_ratio / m_image.devicePixelRatio();
+    const double imageRatio = m_image.devicePixelRatio() > 0 ? m_image.devicePixelRatio() : 1.0;
+    const double scale = m_ratio / imageRatio;
     painter.setWorldTransform(QTransform::fromScale(scale, scale));
     painter.fillRect(cell.translated(x, y), Qt::white);
     painter.setPen(Qt::black);
@@ -261,28 +345,4 @@ QFont QImageSurface::TextFont() {
     font.setStyleStrategy(QFont::NoSubpixelAntialias);
     font.setPixelSize(kTextPixelSize);
     return font;
-}
-
-int QImageSurface::DeviceEdge(Int64 logical, int deviceLimit) const {
-    const Int64 device =
-        m_ratio == 1.0 ? logical : std::llround(static_cast<double>(logical) * m_ratio);
-    return static_cast<int>(std::clamp<Int64>(device, 0, deviceLimit));
-}
-
-void QImageSurface::FillBox(Int64 x0, Int64 y0, Int64 x1, Int64 y1, QRgb color) {
-    x0 = std::max<Int64>(x0, 0);
-    y0 = std::max<Int64>(y0, 0);
-    x1 = std::min<Int64>(x1, Int64{m_width} - 1);
-    y1 = std::min<Int64>(y1, Int64{m_height} - 1);
-    if (x1 < x0 || y1 < y0) {
-        return;
-    }
-    const int left = DeviceEdge(x0, m_image.width());
-    const int right = DeviceEdge(x1 + 1, m_image.width());
-    const int top = DeviceEdge(y0, m_image.height());
-    const int bottom = DeviceEdge(y1 + 1, m_image.height());
-    for (int row = top; row < bottom; ++row) {
-        QRgb* pixels = reinterpret_cast<QRgb*>(m_image.scanLine(row));
-        std::fill(pixels + left, pixels + right, color);
-    }
 }

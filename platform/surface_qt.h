@@ -22,7 +22,8 @@
 class QImageSurface : public Surface {
   public:
     // Draws on `image`, whose device pixels are `devicePixelRatio` times the
-    // logical ones. An image that is not 32-bit RGB is converted first.
+    // logical ones (a ratio outside 1/16..16 counts as 1). The image is read
+    // afresh by every call; one that is not 32-bit RGB is converted first.
     explicit QImageSurface(QImage& image, double devicePixelRatio = 1.0);
 
     void SelectStockObject(StockObject object) override;
@@ -40,32 +41,13 @@ class QImageSurface : public Surface {
     // Needs a QGuiApplication.
     static QFont TextFont();
 
-    // The image's size in logical pixels.
-    int LogicalWidth() const { return m_width; }
-    int LogicalHeight() const { return m_height; }
+    // The image's size in logical pixels, the last ones possibly in part.
+    int LogicalWidth() const;
+    int LogicalHeight() const;
 
   private:
-    struct Span {
-        std::int64_t lo = 0;
-        std::int64_t hi = -1;  // empty when hi < lo
-    };
-    enum class Shape { Rectangle, Ellipse };
-
-    void DrawShape(Shape shape, std::int64_t left, std::int64_t top, std::int64_t right,
-                   std::int64_t bottom);
-    static Span ShapeSpan(Shape shape, std::int64_t left, std::int64_t top, std::int64_t right,
-                          std::int64_t bottom, std::int64_t y);
-    void FillBox(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, QRgb color);
-    void FillSpan(std::int64_t x0, std::int64_t x1, std::int64_t y, QRgb color) {
-        FillBox(x0, y, x1, y, color);
-    }
-    int DeviceEdge(std::int64_t logical, int deviceLimit) const;
-    int PenWidth() const;
-
     QImage& m_image;
     double m_ratio = 1.0;
-    int m_width = 0;              // logical
-    int m_height = 0;             // logical
     std::optional<QFont> m_font;  // made at the first text
     Pen m_pen;
     int m_x = 0;  // current position

@@ -7,6 +7,7 @@
 #include <array>
 #include <climits>
 #include <cstdlib>
+#include <limits>
 #include <ostream>
 #include <set>
 #include <string>
@@ -670,6 +671,39 @@ TEST(QImageSurface, DrawsOnAnImageOfAnotherFormat) {
     EXPECT_EQ(image.format(), QImage::Format_RGB32);
     EXPECT_EQ(image.pixel(4, 0), kBlack);
     EXPECT_EQ(image.pixel(5, 0), kWhite);
+}
+
+TEST(QImageSurface, FollowsTheImageItDrawsOnWhenItIsReplaced) {
+    QImage image = Canvas(40, 40);
+    QImageSurface dc(image);
+    image = QImage(10, 5, QImage::Format_RGB888);  // smaller, and 24-bit
+    image.fill(Qt::white);
+    EXPECT_EQ(dc.LogicalWidth(), 10);
+    dc.Rectangle(0, 0, 40, 40);
+    dc.MoveTo(0, 2);
+    dc.LineTo(40, 2);
+    EXPECT_EQ(image.format(), QImage::Format_RGB32);
+    EXPECT_EQ(image.pixel(9, 2), kBlack);
+    EXPECT_EQ(image.pixel(9, 4), kWhite);
+}
+
+TEST(QImageSurface, NullImageTakesEveryCallAndDrawsNothing) {
+    QImage image;
+    QImageSurface dc(image, 2.0);
+    dc.MoveTo(0, 0);
+    dc.LineTo(10, 10);
+    dc.Rectangle(0, 0, 10, 10);
+    dc.Ellipse(0, 0, 10, 10);
+    dc.TextOut(0, 0, "xnew");
+    EXPECT_TRUE(image.isNull());
+}
+
+TEST(QImageSurface, RatioOutsideTheSaneRangeCountsAsOne) {
+    for (const double ratio : {0.0, -2.0, 1000.0, std::numeric_limits<double>::quiet_NaN()}) {
+        QImage image = Canvas(8, 8);
+        QImageSurface dc(image, ratio);
+        EXPECT_EQ(dc.LogicalWidth(), 8) << ratio;
+    }
 }
 
 }  // namespace
