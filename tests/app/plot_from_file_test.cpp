@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "dialog_fixture.h"
+#include "shared_data.h"
 
 namespace {
 
@@ -93,9 +94,8 @@ TEST_F(PlotFromFile, StepThatFailsItsCheckLeavesTheWindowAlone) {
 }
 
 TEST_F(PlotFromFile, TheVostokRecordPlotsAsAWaveWithItsMidline) {
-    const char* shared = std::getenv("TARVEL_SHARED_DATA");
-    ASSERT_NE(shared, nullptr);
-    Import(std::string(shared) + "/vostok/vostok_series.txt");
+    TARVEL_SHARED_DATA_OR_SKIP(vostok, "vostok/vostok_series.txt");
+    Import(vostok);
     ASSERT_NE(dlg->m_pPicture, nullptr);
     EXPECT_EQ(dlg->m_pPicture->Record().m_nPoints, 331);
     EXPECT_EQ(dlg->m_pPicture->size(), QSize(1004, 200));

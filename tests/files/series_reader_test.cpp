@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "shared_data.h"
 #include "temp_folder.h"
 
 namespace {
@@ -191,14 +192,10 @@ TEST(SeriesReader, MeansOfMinus10To10SpanThePlotFrom0To1) {
 
 // --- the real record, used in place -----------------------------------------
 
-std::string SharedData(const char* name) {
-    const char* folder = std::getenv("TARVEL_SHARED_DATA");
-    return std::string(folder ? folder : "") + "/vostok/" + name;
-}
-
 TEST(SeriesReaderVostok, TwoColumnRecordGives331PointsOfDeltaTs) {
-    const auto points = ReadSeriesFile(SharedData("vostok_series.txt"));
-    ASSERT_TRUE(points) << SharedData("vostok_series.txt");
+    TARVEL_SHARED_DATA_OR_SKIP(path, "vostok/vostok_series.txt");
+    const auto points = ReadSeriesFile(path);
+    ASSERT_TRUE(points) << path;
     // 3,311 lines: 331 groups, the last line dropped.
     ASSERT_EQ(points->size(), 331u);
     // Lines 1 to 10, the most recent: deltaTS 0.00 eight times, -0.81, 0.02.
@@ -217,8 +214,9 @@ TEST(SeriesReaderVostok, TwoColumnRecordGives331PointsOfDeltaTs) {
 }
 
 TEST(SeriesReaderVostok, DistributedFileReadsItsHeaderAndIceAges) {
-    const auto points = ReadSeriesFile(SharedData("deutnat.txt"));
-    ASSERT_TRUE(points) << SharedData("deutnat.txt");
+    TARVEL_SHARED_DATA_OR_SKIP(path, "vostok/deutnat.txt");
+    const auto points = ReadSeriesFile(path);
+    ASSERT_TRUE(points) << path;
     // 3,422 lines: 110 header lines, the column heading, 3,311 rows; the
     // last two rows are an unfinished group.
     ASSERT_EQ(points->size(), 342u);
