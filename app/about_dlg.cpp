@@ -13,5 +13,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
         connect(ok, &QPushButton::clicked, this, &QDialog::accept);
         ok->setFocus();
     }
+    // Modal to the main dialog alone, not to the plot window.
+    setWindowModality(Qt::WindowModal);
     CenterWindow(*this, parent);
 }

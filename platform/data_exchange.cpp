@@ -55,7 +55,13 @@ void CDataExchange::Fail(const std::string& message) {
     }
 }
 
-void DDX_Text(CDataExchange* pDX, int nIDC, double& value) {
+namespace {
+
+// One number box: written with `format`, read with `scan`; a text that does
+// not scan fails with `prompt`.
+template <class T, class Scan>
+void ExchangeNumber(CDataExchange* pDX, int nIDC, T& value, const char* format, Scan scan,
+                    const char* prompt) {
     if (pDX->Failed()) {
         return;
     }
@@ -64,35 +70,25 @@ void DDX_Text(CDataExchange* pDX, int nIDC, double& value) {
         return;
     }
     if (!pDX->m_bSaveAndValidate) {
-        SetText(*edit, FormatText("%.15g", value));
+        SetText(*edit, FormatText(format, value));
         return;
     }
-    const auto scanned = ScanDouble(TextOf(*edit));
+    const auto scanned = scan(TextOf(*edit), std::size_t{0});
     if (!scanned) {
-        pDX->Fail(kPromptNumber);
+        pDX->Fail(prompt);
         return;
     }
     value = scanned->value;
 }
 
+}  // namespace
+
+void DDX_Text(CDataExchange* pDX, int nIDC, double& value) {
+    ExchangeNumber(pDX, nIDC, value, "%.15g", ScanDouble, kPromptNumber);
+}
+
 void DDX_Text(CDataExchange* pDX, int nIDC, int& value) {
-    if (pDX->Failed()) {
-        return;
-    }
-    QLineEdit* edit = pDX->PrepareEditCtrl(nIDC);
-    if (edit == nullptr) {
-        return;
-    }
-    if (!pDX->m_bSaveAndValidate) {
-        SetText(*edit, FormatText("%d", value));
-        return;
-    }
-    const auto scanned = ScanInt(TextOf(*edit));
-    if (!scanned) {
-        pDX->Fail(kPromptInteger);
-        return;
-    }
-    value = scanned->value;
+    ExchangeNumber(pDX, nIDC, value, "%d", ScanInt, kPromptInteger);
 }
 
 void DDX_Check(CDataExchange* pDX, int nIDC, int& value) {

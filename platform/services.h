@@ -10,6 +10,7 @@
 #include "surface.h"
 
 class QObject;
+class QWidget;
 
 enum class MessageKind {
     Notice,  // OK button, exclamation icon
@@ -31,8 +32,12 @@ struct FileDialogRequest {
 };
 
 class Services {
-public:
+  public:
     virtual ~Services() = default;
+
+    // The program's main window: message boxes and file dialogs are modal to
+    // it alone, so a plot window, which has no owner, stays usable.
+    virtual void SetMainWindow(QWidget* window) = 0;
 
     // Modal; returns when the user has closed it. The caption is the
     // application's name.

@@ -50,7 +50,10 @@ class FakeServices : public Services {
     // starts); returns how many ran.
     int RunAllPauses();
 
+    QWidget* mainWindow = nullptr;  // as set by SetMainWindow
+
     // Services
+    void SetMainWindow(QWidget* window) override { mainWindow = window; }
     void ShowMessage(const std::string& text, MessageKind kind) override;
     std::optional<std::string> SaveFileDialog(const FileDialogRequest& request) override;
     std::optional<std::string> OpenFileDialog(const FileDialogRequest& request) override;

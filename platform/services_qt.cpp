@@ -60,8 +60,9 @@ class CopyableMessageBox : public QMessageBox {
 };
 
 std::optional<std::string> RunFileDialog(const FileDialogRequest& request,
-                                         QFileDialog::AcceptMode mode) {
-    QFileDialog dialog;
+                                         QFileDialog::AcceptMode mode, QWidget* owner) {
+    QFileDialog dialog(owner);
+    dialog.setWindowModality(Qt::WindowModal);
     dialog.setAcceptMode(mode);
     if (mode == QFileDialog::AcceptSave) {
         dialog.setFileMode(QFileDialog::AnyFile);
@@ -173,20 +174,26 @@ QtServices::QtServices() = default;
 
 QtServices::~QtServices() = default;
 
+void QtServices::SetMainWindow(QWidget* window) {
+    m_mainWindow = window;
+}
+
 void QtServices::ShowMessage(const std::string& text, MessageKind kind) {
     CopyableMessageBox box(
         kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::Warning,
-        QString::fromStdString(ApplicationName()), QString::fromStdString(text), QMessageBox::Ok);
+        QString::fromStdString(ApplicationName()), QString::fromStdString(text), QMessageBox::Ok,
+        m_mainWindow);
+    box.setWindowModality(Qt::WindowModal);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
 std::optional<std::string> QtServices::SaveFileDialog(const FileDialogRequest& request) {
-    return RunFileDialog(request, QFileDialog::AcceptSave);
+    return RunFileDialog(request, QFileDialog::AcceptSave, m_mainWindow);
 }
 
 std::optional<std::string> QtServices::OpenFileDialog(const FileDialogRequest& request) {
-    return RunFileDialog(request, QFileDialog::AcceptOpen);
+    return RunFileDialog(request, QFileDialog::AcceptOpen, m_mainWindow);
 }
 
 void QtServices::MessageBeep(BeepType type) {

@@ -1,5 +1,6 @@
 #pragma once
 // Services for users, backed by Qt:
+//  - messages and file dialogs are modal to the main window only;
 //  - messages: a modal QMessageBox with an OK button, the warning icon for a
 //    notice and the critical icon for an error, captioned with the
 //    application's name; Ctrl+C copies its caption and text to the clipboard;
@@ -11,6 +12,8 @@
 //  - pauses: single-shot timers guarded by their context;
 //  - the primary screen's width; the process exit through std::exit.
 
+#include <QPointer>
+#include <QWidget>
 #include <memory>
 
 #include "services.h"
@@ -22,6 +25,7 @@ class QtServices : public Services {
     QtServices(const QtServices&) = delete;
     QtServices& operator=(const QtServices&) = delete;
 
+    void SetMainWindow(QWidget* window) override;
     void ShowMessage(const std::string& text, MessageKind kind) override;
     std::optional<std::string> SaveFileDialog(const FileDialogRequest& request) override;
     std::optional<std::string> OpenFileDialog(const FileDialogRequest& request) override;
@@ -33,4 +37,5 @@ class QtServices : public Services {
   private:
     class EventSounds;
     std::unique_ptr<EventSounds> m_sounds;  // made at the first beep
+    QPointer<QWidget> m_mainWindow;         // owner of the modal boxes
 };

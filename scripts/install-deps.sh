@@ -4,7 +4,7 @@
 set -euo pipefail
 
 build_packages=(cmake ninja-build g++ qt6-base-dev libcanberra-dev fonts-dejavu-core)
-test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev locales
+test_packages=(python3 googletest libgtest-dev libgmock-dev libbenchmark-dev locales
                clang libclang-rt-14-dev
                xvfb xdotool xclip x11-utils imagemagick
                desktop-file-utils appstream)

@@ -65,11 +65,15 @@ TEST(Application, RunsTheDialogAndWritesNoSettings) {
 
     FakeServices services;
     CtarvelApp app(services);
-    OnNextModal([](QWidget* dialog) {
+    OnNextModal([&services](QWidget* dialog) {
         EXPECT_EQ(dialog->windowTitle(), "MERIDAX 1.0  (tarvel)");
+        // Its boxes are modal to it alone; the dialog itself blocks no window.
+        EXPECT_EQ(services.mainWindow, dialog);
+        EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
         qobject_cast<QAbstractButton*>(dialog->findChild<QWidget*>("IDC_RUN_WAVE"))->click();
     });
     EXPECT_FALSE(app.InitInstance());
+    EXPECT_EQ(services.mainWindow, nullptr);
 
     qputenv("XDG_CONFIG_HOME", previous);
     EXPECT_TRUE(QDir(home.path()).isEmpty()) << "nothing may be stored";

@@ -57,10 +57,14 @@ int BeepCount(const std::vector<std::string>& log) {
     }));
 }
 
+using RunHandler = void (CtarvelDlg::*)();
+
 struct LoadRow {
     const char* id;
     const char* name;
-    void (CtarvelDlg::*run)();
+    // Run n presses handlers[n % handlerCount].
+    RunHandler handlers[3];
+    int handlerCount;
     // Every other run is replaced after a few of its pauses, the rest play
     // to the end.
     bool replacedMidAnimation;
@@ -77,7 +81,7 @@ TEST_P(RunsInARow, LeaveOneWindowAndAFlatHeap) {
     const auto topLevelsBefore = QApplication::topLevelWidgets().size();
     std::optional<std::size_t> settled;
     for (int run = 1; run <= kRuns; ++run) {
-        ((*dlg).*row.run)();
+        ((*dlg).*row.handlers[run % row.handlerCount])();
         if (row.replacedMidAnimation && run % 2 == 1) {
             for (int pause = 0; pause < run % 7; ++pause) {
                 services.ResumePause();
@@ -112,10 +116,19 @@ TEST_P(RunsInARow, LeaveOneWindowAndAFlatHeap) {
 
 INSTANTIATE_TEST_SUITE_P(
     Load, RunsInARow,
-    ::testing::Values(LoadRow{"Values", "values: 1000 runs", &CtarvelDlg::OnRunValues, false},
-                      LoadRow{"Wave", "wave: 1000 runs", &CtarvelDlg::OnRunWave, false},
-                      LoadRow{"Plane", "plane: 1000 runs, every other one replaced mid-animation",
-                              &CtarvelDlg::OnRunPlane, true}),
+    ::testing::Values(
+        LoadRow{"Values", "values: 1000 runs", {&CtarvelDlg::OnRunValues}, 1, false},
+        LoadRow{"Wave", "wave: 1000 runs", {&CtarvelDlg::OnRunWave}, 1, false},
+        LoadRow{"Plane",
+                "plane: 1000 runs, every other one replaced mid-animation",
+                {&CtarvelDlg::OnRunPlane},
+                1,
+                true},
+        LoadRow{"Mixed",
+                "values, wave, plane in turn: 1000 runs, planes replaced mid-animation",
+                {&CtarvelDlg::OnRunValues, &CtarvelDlg::OnRunWave, &CtarvelDlg::OnRunPlane},
+                3,
+                true}),
     [](const auto& row) { return std::string(row.param.id); });
 
 // A slow-motion run is replaced, its successor closed by the user, and a third

@@ -86,7 +86,9 @@ class Desktop:
 
     def window_name(self, window_id):
         result = self._run("xdotool", "getwindowname", window_id, check=False)
-        return result.stdout.decode(errors="replace").rstrip("\n") if result.returncode == 0 else None
+        if result.returncode != 0:
+            return None  # gone meanwhile
+        return result.stdout.decode(errors="replace").rstrip("\n")
 
     def wait_window(self, name_pattern, timeout=DEFAULT_TIMEOUT):
         """The one mapped window whose caption matches, once it is there."""

@@ -15,10 +15,13 @@ import sys
 import time
 import traceback
 
-import expected_run
-from desktop import Desktop, Window, wait_until
-from tarvel_program import DIALOG_CAPTION, MainDialog, TarvelProgram
-from xvfb_display import SCREEN_WIDTH, XvfbDisplay
+# The helpers below are imported from the source tree: no __pycache__ there.
+sys.dont_write_bytecode = True
+
+import expected_run  # noqa: E402
+from desktop import Desktop, Window, wait_until  # noqa: E402
+from tarvel_program import DIALOG_CAPTION, MainDialog, TarvelProgram  # noqa: E402
+from xvfb_display import SCREEN_WIDTH, XvfbDisplay  # noqa: E402
 
 R, X0, HORZ_STEP = 3.8, 0.9, 5
 BLACK, WHITE, GREY, YELLOW = 0x000000, 0xFFFFFF, 0x646464, 0xFFFF00
@@ -36,9 +39,13 @@ def expect_equal(actual, expected, what):
         raise AssertionError(f"{what}: expected {expected!r}, got {actual!r}")
 
 
+def is_dark(colour):
+    return (colour >> 16) + ((colour >> 8) & 0xFF) + (colour & 0xFF) < 3 * 0x80
+
+
 def has_dark_pixels(image):
     """True once something has been drawn: text or lines, not just a background."""
-    return any(image.pixel(x, y) < 0x808080
+    return any(is_dark(image.pixel(x, y))
                for y in range(1, image.height - 1, 2) for x in range(1, image.width - 1, 2))
 
 
@@ -223,6 +230,14 @@ def check_plane_picture(image):
     for x in list(range(1, 9)) + list(range(371, 399)):
         if image.pixel(x, 370) != WHITE:
             raise AssertionError(f"x axis runs beyond its ends at ({x}, 370)")
+
+    # xnew axis: column 10 from row 370 up to row 11; the curve leaves (10,
+    # 370) steeply with its 2-pixel pen and covers the lowest rows.
+    for y in range(1, 371):
+        colour = image.pixel(10, y)
+        expected = WHITE if y <= 10 else BLACK if y <= 360 else colour
+        if colour != expected:
+            raise AssertionError(f"xnew axis: pixel (10, {y}) is {colour:06x}")
 
     # Equilibrium line, 1 - 1/3.8 = 0.7368: column 275, dots of 3 pixels on
     # and 3 off from row 370 up; the path crosses none of the lowest 96 rows.
