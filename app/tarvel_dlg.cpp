@@ -18,6 +18,9 @@
 #include "series_reader.h"
 #include "services.h"
 #include "string_table.h"
+#ifdef Q_OS_WIN
+#include "system_menu_win.h"
+#endif
 
 namespace {
 
@@ -78,9 +81,12 @@ void CtarvelDlg::BuildSystemMenu() {
     m_systemMenu->addAction(tr("&Close"), this, [this] { reject(); });
     const auto aboutText = LoadResourceString(IDS_ABOUTBOX);
     if (!aboutText.empty()) {
+        const QString text = QString::fromUtf8(aboutText.data(), aboutText.size());
         m_systemMenu->addSeparator();
-        m_systemMenu->addAction(QString::fromUtf8(aboutText.data(), aboutText.size()), this,
-                                [this] { OnSysCommand(IDM_ABOUTBOX); });
+        m_systemMenu->addAction(text, this, [this] { OnSysCommand(IDM_ABOUTBOX); });
+#ifdef Q_OS_WIN
+        AppendSystemMenuItem(*this, IDM_ABOUTBOX, text);
+#endif
     }
     auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
     connect(shortcut, &QShortcut::activated, this,
@@ -90,6 +96,18 @@ void CtarvelDlg::BuildSystemMenu() {
 void CtarvelDlg::contextMenuEvent(QContextMenuEvent* event) {
     m_systemMenu->popup(event->globalPos());
 }
+
+#ifdef Q_OS_WIN
+bool CtarvelDlg::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    const int command = SystemCommandOf(message);
+    if (command >= 0 && (command & 0xFFF0) == IDM_ABOUTBOX) {
+        OnSysCommand(command);
+        *result = 0;
+        return true;
+    }
+    return QDialog::nativeEvent(eventType, message, result);
+}
+#endif
 
 void CtarvelDlg::OnSysCommand(int nID) {
     if ((nID & 0xFFF0) == IDM_ABOUTBOX) {

@@ -50,6 +50,9 @@ class CtarvelDlg : public QDialog {
 
   protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+#ifdef Q_OS_WIN
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+#endif
     // Makes the plot window; tests replace it to fail an allocation.
     virtual std::unique_ptr<CPictureWindow> MakePictureWindow();
 
