@@ -4,8 +4,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
-#include <algorithm>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "about_dlg.h"
@@ -159,13 +159,17 @@ int CtarvelDlg::NewPictureWindow(int check) {
     if (check == 1) {
         CheckInputs();
     }
+    return ReplacePictureWindow() ? 1 : 0;
+}
+
+bool CtarvelDlg::ReplacePictureWindow() {
     m_pPicture.reset();
     m_pPicture = MakePictureWindow();
     if (!m_pPicture) {
         m_services.ShowMessage("Cannot allocate memory for Pop Up Window", MessageKind::Error);
-        return 0;
+        return false;
     }
-    return 1;
+    return true;
 }
 
 void CtarvelDlg::RunWith(int format, int CtarvelDlg::*optionFlag) {
@@ -207,13 +211,7 @@ void CtarvelDlg::OnPlotFromFile() {
     const std::vector<double> shown(points->rbegin(), points->rend());
 
     UpdateData(true);
-    if (!StepIsValid()) {
-        return;
-    }
-    m_pPicture.reset();
-    m_pPicture = MakePictureWindow();
-    if (!m_pPicture) {
-        m_services.ShowMessage("Cannot allocate memory for Pop Up Window", MessageKind::Error);
+    if (!StepIsValid() || !ReplacePictureWindow()) {
         return;
     }
     m_pPicture->ShowSeries(kSeriesTitle, 0, 0, m_nHorzStep, shown.data(),

@@ -62,6 +62,9 @@ class CtarvelDlg : public QDialog {
     // The option flag is read after the exchange, so it is passed as a member.
     void RunWith(int format, int CtarvelDlg::*optionFlag);
     bool StepIsValid() const;
+    // Deletes the plot window and makes a new one; false, after saying so,
+    // when none can be made.
+    bool ReplacePictureWindow();
 
     Services& m_services;
     DialogControls m_controls;
