@@ -2,8 +2,9 @@
 
 if(MSVC)
     add_compile_options(/W4 /WX /permissive- /utf-8)
-    # The logistic map is chaotic: a fused multiply-add changes the runs' digits.
-    add_compile_options(/fp:precise /fp:contract-)
+    # The logistic map is chaotic: a fused multiply-add changes the runs'
+    # digits. Under /fp:precise MSVC contracts only when /fp:contract is given.
+    add_compile_options(/fp:precise)
 else()
     add_compile_options(-Wall -Wextra -Wpedantic -Werror -Wshadow -Wconversion -Wno-sign-conversion)
     # Never contract a*b+c into one rounding; the iteration must stay bit-exact.
