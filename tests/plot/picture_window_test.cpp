@@ -144,6 +144,15 @@ TEST_F(PictureWindowTest, ResizeDrawsEverythingAgainAtTheNewHeight) {
     EXPECT_EQ(services.RunAllPauses(), 98);
 }
 
+TEST_F(PictureWindowTest, RestoredFromMinimisedPlaysTheAnimationAgain) {
+    window->ShowRun(FORMAT_PLANE, 5, 3.2, 0.9, 0);
+    services.RunAllPauses();
+    window->setWindowState(Qt::WindowMinimized);
+    EXPECT_EQ(services.RunAllPauses(), 0);
+    window->setWindowState(Qt::WindowNoState);
+    EXPECT_EQ(services.RunAllPauses(), 98);
+}
+
 TEST_F(PictureWindowTest, MouseButtonsGoToReadoutAndExport) {
     window->ShowRun(FORMAT_VALUES, 5, 3.8, 0.9, 0);
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(20, 20));
