@@ -7,6 +7,8 @@
 #include "dialog_templates.h"
 #include "resource.h"
 
+namespace tarvel {
+
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     const DialogControls controls = BuildDialog(*this, kAboutBoxTemplate, LoadIconResource);
     if (auto* ok = qobject_cast<QPushButton*>(controls.Control(IDOK))) {
@@ -17,3 +19,5 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setWindowModality(Qt::WindowModal);
     CenterWindow(*this, parent);
 }
+
+}  // namespace tarvel

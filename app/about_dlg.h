@@ -3,7 +3,11 @@
 
 #include <QDialog>
 
+namespace tarvel {
+
 class CAboutDlg : public QDialog {
   public:
     explicit CAboutDlg(QWidget* parent = nullptr);
 };
+
+}  // namespace tarvel

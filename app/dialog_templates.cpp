@@ -2,6 +2,8 @@
 
 #include "resource.h"
 
+namespace tarvel {
+
 namespace {
 
 using namespace ControlStyle;
@@ -74,3 +76,5 @@ const DialogTemplate* FindDialogTemplate(int id) {
     }
     return nullptr;
 }
+
+}  // namespace tarvel

@@ -3,6 +3,8 @@
 
 #include "dialog_template.h"
 
+namespace tarvel {
+
 // The name by which the About box's ICON control asks for the application
 // icon.
 inline constexpr std::string_view kMainFrameIconName = "IDR_MAINFRAME";
@@ -12,3 +14,5 @@ extern const DialogTemplate kAboutBoxTemplate;      // IDD_ABOUTBOX
 
 // The template `id`; null when there is none.
 const DialogTemplate* FindDialogTemplate(int id);
+
+}  // namespace tarvel

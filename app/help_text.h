@@ -1,4 +1,6 @@
 #pragma once
+
+namespace tarvel {
 // The text of the main dialog's "Help" button: eleven lines, the eighth empty,
 // every line after the first starting with one blank, no final line feed.
 
@@ -14,3 +16,5 @@ inline constexpr const char* kHelpText =
     " If you left click on a point on the graph, a small window\n"
     " pops up with the value of x there.\n"
     " If you right click any place the data are saved in a text file.";
+
+}  // namespace tarvel

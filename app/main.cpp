@@ -11,8 +11,8 @@ int main(int argc, char* argv[]) {
     // for anything that formats through it.
     std::setlocale(LC_NUMERIC, "C");
 
-    QtServices services;
-    CtarvelApp app(services);
+    tarvel::QtServices services;
+    tarvel::CtarvelApp app(services);
     app.InitInstance();
     return 0;
 }

@@ -13,7 +13,7 @@ add_library(tarvel_resources STATIC
 target_include_directories(tarvel_resources PUBLIC
     ${CMAKE_CURRENT_SOURCE_DIR}
     ${CMAKE_CURRENT_SOURCE_DIR}/resources)
-target_link_libraries(tarvel_resources PUBLIC tarvel_platform Qt6::Gui)
+target_link_libraries(tarvel_resources PUBLIC tarvel_platform_qt)
 
 # The PNGs drawn by resources/make_icon.py, under :/icons/.
 set(icon_pngs)

@@ -5,6 +5,8 @@
 
 #include "resource.h"
 
+namespace tarvel {
+
 struct StringResource {
     int id;
     std::string_view text;
@@ -24,3 +26,5 @@ constexpr std::string_view LoadResourceString(int id) {
     }
     return {};
 }
+
+}  // namespace tarvel

@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <QWidget>
 
+namespace tarvel {
+
 void AppendSystemMenuItem(QWidget& window, int id, const QString& text) {
     HMENU menu = GetSystemMenu(reinterpret_cast<HWND>(window.winId()), FALSE);
     if (menu == nullptr) {
@@ -17,3 +19,5 @@ int SystemCommandOf(const void* message) {
     const MSG* msg = static_cast<const MSG*>(message);
     return msg->message == WM_SYSCOMMAND ? static_cast<int>(msg->wParam) : -1;
 }
+
+}  // namespace tarvel

@@ -6,9 +6,13 @@
 
 class QWidget;
 
+namespace tarvel {
+
 // Appends a separator and the item `id` with `text` to the window's system
 // menu.
 void AppendSystemMenuItem(QWidget& window, int id, const QString& text);
 
 // The command of a WM_SYSCOMMAND message, or -1 for any other message.
 int SystemCommandOf(const void* message);
+
+}  // namespace tarvel

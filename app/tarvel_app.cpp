@@ -6,6 +6,8 @@
 #include "services.h"
 #include "tarvel_dlg.h"
 
+namespace tarvel {
+
 bool CtarvelApp::InitInstance() {
     // Handed to the framework as the settings' home; nothing is read from or
     // written to it.
@@ -21,3 +23,5 @@ bool CtarvelApp::InitInstance() {
     m_services.SetMainWindow(nullptr);
     return false;
 }
+
+}  // namespace tarvel

@@ -1,4 +1,6 @@
 #pragma once
+
+namespace tarvel {
 // The application object: runs the main dialog modally as the program's main
 // window; the program ends when the dialog closes.
 
@@ -14,3 +16,5 @@ class CtarvelApp {
   private:
     Services& m_services;
 };
+
+}  // namespace tarvel

@@ -22,6 +22,8 @@
 #include "system_menu_win.h"
 #endif
 
+namespace tarvel {
+
 namespace {
 
 constexpr int kMinStep = 1;
@@ -224,3 +226,5 @@ void CtarvelDlg::OnExit() {
         done(IDOK);
     }
 }
+
+}  // namespace tarvel

@@ -9,8 +9,11 @@
 #include "dialog_builder.h"
 #include "picture_window.h"
 
-class CDataExchange;
 class QMenu;
+
+namespace tarvel {
+
+class CDataExchange;
 class Services;
 
 class CtarvelDlg : public QDialog {
@@ -71,3 +74,5 @@ class CtarvelDlg : public QDialog {
     QIcon m_hIcon;
     QMenu* m_systemMenu = nullptr;
 };
+
+}  // namespace tarvel

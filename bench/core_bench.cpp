@@ -4,6 +4,8 @@
 #include "logistic_map.h"
 #include "run_record.h"
 
+namespace tarvel {
+
 static void IterateWaveRun(benchmark::State& state) {
     double values[MAX_POINTS];
     double start = 0.9;
@@ -35,3 +37,5 @@ static void TwoDependentMultiplies(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 300);
 }
 BENCHMARK(TwoDependentMultiplies);
+
+}  // namespace tarvel

@@ -15,6 +15,8 @@
 #include "run_setup.h"
 #include "surface_qt.h"
 
+namespace tarvel {
+
 namespace {
 
 std::unique_ptr<RunRecord> MakeRun(int format, double r, double x0, int optionFlag) {
@@ -75,6 +77,8 @@ void WaveRecordOnly(benchmark::State& state) {
 BENCHMARK(WaveRecordOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace tarvel
 
 int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);

@@ -18,6 +18,8 @@
 #include "run_record.h"
 #include "services_qt.h"
 
+namespace tarvel {
+
 namespace {
 
 // The real services, with every resumed pause reported, so that the end of
@@ -64,7 +66,10 @@ double Median(std::vector<double> values) {
 
 }  // namespace
 
+}  // namespace tarvel
+
 int main(int argc, char* argv[]) {
+    using namespace tarvel;
     QApplication application(argc, argv);
     // Qt adopts the user's locale; the figures keep the period.
     std::setlocale(LC_NUMERIC, "C");

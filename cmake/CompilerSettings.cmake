@@ -1,20 +1,36 @@
 # Compiler settings shared by every target of the project.
 
 if(MSVC)
-    add_compile_options(/W4 /WX /permissive- /utf-8)
+    add_compile_options(/W4 /permissive- /utf-8)
     # The logistic map is chaotic: a fused multiply-add changes the runs'
     # digits. Under /fp:precise MSVC contracts only when /fp:contract is given.
     add_compile_options(/fp:precise)
+    if(TARVEL_WARNINGS_AS_ERRORS)
+        add_compile_options(/WX)
+    endif()
 else()
-    add_compile_options(-Wall -Wextra -Wpedantic -Werror -Wshadow -Wconversion -Wno-sign-conversion)
+    add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion
+                        -Wmissing-declarations)
     # Never contract a*b+c into one rounding; the iteration must stay bit-exact.
     add_compile_options(-ffp-contract=off)
+    if(TARVEL_WARNINGS_AS_ERRORS)
+        add_compile_options(-Werror)
+    endif()
 endif()
 
-if(TARVEL_SANITIZE)
+if(TARVEL_SANITIZE AND TARVEL_TSAN)
+    message(FATAL_ERROR "TARVEL_SANITIZE and TARVEL_TSAN cannot be combined")
+endif()
+if(TARVEL_SANITIZE OR TARVEL_TSAN)
     if(MSVC)
-        message(FATAL_ERROR "TARVEL_SANITIZE is for GCC and Clang")
+        message(FATAL_ERROR "The sanitizer builds are for GCC and Clang")
     endif()
+endif()
+if(TARVEL_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
+endif()
+if(TARVEL_TSAN)
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
 endif()

@@ -4,6 +4,8 @@
 #include <climits>
 #include <limits>
 
+namespace tarvel {
+
 namespace {
 
 bool IsDigit(char c) {
@@ -136,3 +138,5 @@ std::optional<Scanned<double>> ScanDouble(std::string_view text, std::size_t pos
 std::optional<Scanned<float>> ScanFloat(std::string_view text, std::size_t pos) {
     return ScanReal<float>(text, pos);
 }
+
+}  // namespace tarvel

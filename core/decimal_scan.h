@@ -10,6 +10,8 @@
 #include <optional>
 #include <string_view>
 
+namespace tarvel {
+
 template <class T>
 struct Scanned {
     T value;
@@ -27,3 +29,5 @@ std::optional<Scanned<double>> ScanDouble(std::string_view text, std::size_t pos
 
 // "%f": correctly rounded to float; overflow gives an infinity, underflow 0.
 std::optional<Scanned<float>> ScanFloat(std::string_view text, std::size_t pos = 0);
+
+}  // namespace tarvel

@@ -1,5 +1,7 @@
 #include "input_limits.h"
 
+namespace tarvel {
+
 void CheckInputLimits(double& r, double& x0, const MessageFunction& message) {
     if (r <= 0) {
         r = 0.1;
@@ -16,3 +18,5 @@ void CheckInputLimits(double& r, double& x0, const MessageFunction& message) {
         message("x must be less than 1. Reset to 0.9");
     }
 }
+
+}  // namespace tarvel

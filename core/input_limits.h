@@ -3,6 +3,10 @@
 
 #include "report.h"
 
+namespace tarvel {
+
 // Resets an out-of-range r or x(0), storing the new value before showing its
 // message: at most one message for r and one for x(0), r's first.
 void CheckInputLimits(double& r, double& x0, const MessageFunction& message);
+
+}  // namespace tarvel

@@ -1,5 +1,7 @@
 #include "logistic_map.h"
 
+namespace tarvel {
+
 void IterateLogisticMap(double start, double r, int count, double* values) {
     double x = start;
     for (int i = 0; i < count; ++i) {
@@ -15,3 +17,5 @@ void IterateLogisticMap(double start, double r, int count, double* values) {
         x = scaled * (1 - x);
     }
 }
+
+}  // namespace tarvel

@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace tarvel {
+
 constexpr int MAX_POINTS = 500;  // capacity of each series
 
 // Output formats.
@@ -23,3 +25,5 @@ struct RunRecord {
     int m_nHorzStep = 0;      // pixels between successive points of the wave plot
     std::string m_strTitle;   // window caption and first line of the points export
 };
+
+}  // namespace tarvel

@@ -3,6 +3,8 @@
 #include "logistic_map.h"
 #include "text_format.h"
 
+namespace tarvel {
+
 namespace {
 
 constexpr double kNeighbourOffset = 0.001;
@@ -57,3 +59,5 @@ PlotArea PrepareRun(RunRecord& record, int format, int horzStep, double r, doubl
     }
     return area;
 }
+
+}  // namespace tarvel

@@ -4,6 +4,8 @@
 #include "report.h"
 #include "run_record.h"
 
+namespace tarvel {
+
 struct PlotArea {
     int width = 0;
     int height = 0;
@@ -17,3 +19,5 @@ struct PlotArea {
 PlotArea PrepareRun(RunRecord& record, int format, int horzStep, double r, double x0,
                     int optionFlag, int screenWidth, const MessageFunction& message,
                     const ExitFunction& exitProcess);
+
+}  // namespace tarvel

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+namespace tarvel {
+
 namespace {
 
 struct Spec {
@@ -152,3 +154,5 @@ std::string FormatTextArgs(std::string_view format, std::span<const FormatArg> a
     }
     return out;
 }
+
+}  // namespace tarvel

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <variant>
 
+namespace tarvel {
+
 class FormatArg {
   public:
     FormatArg(int v) : m_value(static_cast<long long>(v)) {}
@@ -36,3 +38,5 @@ std::string FormatText(std::string_view format, const Args&... args) {
     const std::array<FormatArg, sizeof...(Args)> packed{FormatArg(args)...};
     return FormatTextArgs(format, packed);
 }
+
+}  // namespace tarvel

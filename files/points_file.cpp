@@ -2,6 +2,8 @@
 
 #include "text_format.h"
 
+namespace tarvel {
+
 namespace {
 
 // Text mode writes every line feed as CR LF, the title's own included.
@@ -33,3 +35,5 @@ std::string FormatPointsFile(std::string_view title, int count, int multipleRuns
     }
     return WithTextModeLineEnds(text);
 }
+
+}  // namespace tarvel

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+namespace tarvel {
+
 constexpr int POINTS_FILE_MAX_ROWS = 50;
 
 // The file's bytes. Rows i = 0 … min(count, 50) − 1 read x[i], and also
@@ -20,3 +22,5 @@ constexpr int POINTS_FILE_MAX_ROWS = 50;
 // or less gives the title line only.
 std::string FormatPointsFile(std::string_view title, int count, int multipleRuns, const double* x,
                              const double* xPlus, const double* xMinus);
+
+}  // namespace tarvel

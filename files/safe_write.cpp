@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #if (defined(__unix__) || defined(__APPLE__)) && !defined(TARVEL_SAFE_WRITE_PORTABLE)
+
 #define TARVEL_SAFE_WRITE_POSIX 1
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,6 +21,8 @@
 
 #include "utf8_path.h"
 #endif
+
+namespace tarvel {
 
 namespace {
 
@@ -297,3 +300,5 @@ WriteOutcome WriteFileReplacing(const std::string& path, std::string_view bytes,
 WriteOutcome WriteFileReplacing(const std::string& path, std::string_view bytes) {
     return WriteFileReplacing(path, bytes, WriteFaults{});
 }
+
+}  // namespace tarvel

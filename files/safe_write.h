@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+namespace tarvel {
+
 enum class WriteOutcome {
     Written,       // the file holds exactly the bytes
     CannotCreate,  // the file cannot be opened for writing; nothing changed
@@ -38,3 +40,5 @@ struct WriteFaults {
 
 WriteOutcome WriteFileReplacing(const std::string& path, std::string_view bytes,
                                 const WriteFaults& faults);
+
+}  // namespace tarvel

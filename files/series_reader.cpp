@@ -7,6 +7,8 @@
 #include "decimal_scan.h"
 #include "utf8_path.h"
 
+namespace tarvel {
+
 namespace {
 
 constexpr char kEndOfText = '\x1A';
@@ -112,3 +114,5 @@ std::optional<std::vector<double>> ReadSeriesFile(const std::string& path) {
     }
     return ReadSeriesPoints(bytes);
 }
+
+}  // namespace tarvel

@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+namespace tarvel {
+
 constexpr int SERIES_LINE_CHARS = 255;  // characters taken by one read
 constexpr int SERIES_GROUP_LINES = 10;  // lines averaged into one point
 constexpr int SERIES_MAX_POINTS = 400;  // so no line after the 4000th is read
@@ -37,3 +39,5 @@ std::vector<double> ReadSeriesPoints(std::string_view bytes);
 // reading. Reads at most SERIES_MAX_BYTES, so a huge file costs no more than
 // a small one; a read error ends the file where it happened.
 std::optional<std::vector<double>> ReadSeriesFile(const std::string& path);
+
+}  // namespace tarvel

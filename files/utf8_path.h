@@ -5,6 +5,10 @@
 #include <filesystem>
 #include <string>
 
+namespace tarvel {
+
 inline std::filesystem::path PathFromUtf8(const std::string& text) {
     return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
+
+}  // namespace tarvel

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+namespace tarvel {
+
 std::string ApplicationNameFromPath(std::string_view path) {
     const auto separator = path.find_last_of("/\\");
     std::string_view name = separator == std::string_view::npos ? path : path.substr(separator + 1);
@@ -21,3 +23,5 @@ std::string ApplicationName() {
     }
     return "tarvel";
 }
+
+}  // namespace tarvel

@@ -8,6 +8,8 @@
 #include "services.h"
 #include "text_format.h"
 
+namespace tarvel {
+
 const char* const kPromptNumber = "Please enter a number.";
 const char* const kPromptInteger = "Please enter an integer.";
 const char* const kPromptIntegerRange = "Please enter an integer between %1 and %2.";
@@ -138,3 +140,5 @@ std::string FormatMessagePattern(const std::string& pattern, const std::string& 
     }
     return text;
 }
+
+}  // namespace tarvel

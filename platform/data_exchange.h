@@ -19,9 +19,12 @@
 #include <functional>
 #include <string>
 
-class DialogControls;
 class QLineEdit;
 class QWidget;
+
+namespace tarvel {
+
+class DialogControls;
 class Services;
 
 class CDataExchange {
@@ -71,3 +74,5 @@ extern const char* const kPromptIntegerRange;  // "... between %1 and %2."
 // `pattern` with %1 and %2 replaced by the two texts.
 std::string FormatMessagePattern(const std::string& pattern, const std::string& first,
                                  const std::string& second);
+
+}  // namespace tarvel

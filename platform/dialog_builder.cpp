@@ -15,6 +15,8 @@
 #include <climits>
 #include <cstdlib>
 
+namespace tarvel {
+
 namespace {
 
 QString ToQString(std::string_view text) {
@@ -258,3 +260,5 @@ void CenterWindow(QWidget& window, const QWidget* over) {
         std::max(available.top(), std::min(topLeft.y(), available.bottom() + 1 - size.height())));
     window.move(topLeft);
 }
+
+}  // namespace tarvel

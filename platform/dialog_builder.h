@@ -22,6 +22,8 @@ class QFont;
 class QIcon;
 class QWidget;
 
+namespace tarvel {
+
 // The dialog font's base units in pixels: x the average character width, y
 // the character height.
 struct DialogBaseUnits {
@@ -73,3 +75,5 @@ DialogControls BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate
 // Centres `window` over `over`, or on its screen when `over` is null, kept
 // inside the screen's available area. Call before showing the window.
 void CenterWindow(QWidget& window, const QWidget* over = nullptr);
+
+}  // namespace tarvel

@@ -13,6 +13,8 @@
 #include <span>
 #include <string_view>
 
+namespace tarvel {
+
 enum class ControlKind {
     DEFPUSHBUTTON,  // push button that is the dialog's default button
     PUSHBUTTON,
@@ -48,9 +50,6 @@ enum : std::uint32_t {
 };
 }  // namespace DialogStyle
 
-// The identifier every static text shares.
-constexpr int kStaticControlId = -1;
-
 struct ControlTemplate {
     int id;
     std::string_view idName;  // "IDC_R": the widget's object name
@@ -73,3 +72,5 @@ struct DialogTemplate {
     std::uint32_t style;                        // DialogStyle flags
     std::span<const ControlTemplate> controls;  // template order = tab order
 };
+
+}  // namespace tarvel

@@ -1,5 +1,7 @@
 #include "file_filter.h"
 
+namespace tarvel {
+
 namespace {
 
 constexpr std::string_view kBlanks = " \t";
@@ -59,3 +61,5 @@ std::string NameFilter(const FileFilter& filter) {
     }
     return std::string(text) + " (" + patterns + ")";
 }
+
+}  // namespace tarvel

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace tarvel {
+
 struct FileFilter {
     std::string text;     // shown to the user, e.g. "TXT Files (*.txt) "
     std::string pattern;  // e.g. "*.txt"; several are separated by ';'
@@ -25,3 +27,5 @@ std::vector<FileFilter> ParseFileFilter(std::string_view filter);
 // it does in the original dialogs, so it becomes "*"; otherwise a name
 // without a period would be hidden.
 std::string NameFilter(const FileFilter& filter);
+
+}  // namespace tarvel

@@ -12,6 +12,8 @@
 class QObject;
 class QWidget;
 
+namespace tarvel {
+
 enum class MessageKind {
     Notice,  // OK button, exclamation icon
     Error,   // OK button, error icon
@@ -59,3 +61,5 @@ class Services {
     // Ends the process. The fake throws ProcessExit instead.
     virtual void ExitProcess(int code) = 0;
 };
+
+}  // namespace tarvel

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <utility>
 
+namespace tarvel {
+
 namespace {
 
 // A chain of pauses longer than this is taken for an endless animation.
@@ -88,3 +90,5 @@ void FakeServices::ExitProcess(int code) {
     log.push_back("exit " + std::to_string(code));
     throw ProcessExit{code};
 }
+
+}  // namespace tarvel

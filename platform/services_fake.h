@@ -13,6 +13,8 @@
 
 #include "services.h"
 
+namespace tarvel {
+
 // Thrown by FakeServices::ExitProcess.
 struct ProcessExit {
     int code;
@@ -72,3 +74,5 @@ class FakeServices : public Services {
     };
     std::deque<PendingPause> m_pauses;
 };
+
+}  // namespace tarvel

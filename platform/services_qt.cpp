@@ -22,6 +22,8 @@
 #include <canberra.h>
 #endif
 
+namespace tarvel {
+
 namespace {
 
 // What ScreenWidth reports when there is no screen at all.
@@ -146,7 +148,7 @@ class QtServices::EventSounds {
 
     void Play(BeepType type) {
 #ifdef TARVEL_HAVE_CANBERRA
-        const bool warning = type == MB_ICONEXCLAMATION;
+        const bool warning = type == BeepType::Exclamation;
         bool& failed = warning ? m_warningFailed : m_informationFailed;
         if (m_context != nullptr && !failed) {
             const char* event = warning ? "dialog-warning" : "dialog-information";
@@ -224,3 +226,5 @@ int QtServices::ScreenWidth() {
 void QtServices::ExitProcess(int code) {
     std::exit(code);
 }
+
+}  // namespace tarvel

@@ -18,6 +18,8 @@
 
 #include "services.h"
 
+namespace tarvel {
+
 class QtServices : public Services {
   public:
     QtServices();
@@ -39,3 +41,5 @@ class QtServices : public Services {
     std::unique_ptr<EventSounds> m_sounds;  // made at the first beep
     QPointer<QWidget> m_mainWindow;         // owner of the modal boxes
 };
+
+}  // namespace tarvel

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <utility>
 
+namespace tarvel {
+
 namespace {
 
 using Int64 = std::int64_t;
@@ -224,7 +226,7 @@ int QImageSurface::LogicalHeight() const {
 
 void QImageSurface::SelectStockObject(StockObject object) {
     // The white brush is the only brush: every shape is filled white.
-    if (object == BLACK_PEN) {
+    if (object == StockObject::BlackPen) {
         m_pen = Pen{};
     }
 }
@@ -274,7 +276,7 @@ void QImageSurface::LineTo(int x, int y) {
 
     const Int64 width = PenWidth(m_pen);
     const Int64 back = width / 2;
-    const bool dotted = m_pen.style == PS_DOT && width == 1;
+    const bool dotted = m_pen.style == PenStyle::Dot && width == 1;
     const QRgb color = ToQRgb(m_pen.color);
     const Int64 direction = majorDelta > 0 ? 1 : -1;
     for (Int64 i = first; i <= last; ++i) {
@@ -301,7 +303,7 @@ void QImageSurface::Ellipse(int left, int top, int right, int bottom) {
     DrawShape(PixelTarget(m_image, m_ratio), m_pen, ShapeKind::Ellipse, left, top, right, bottom);
 }
 
-void QImageSurface::TextOut(int x, int y, const std::string& text) {
+void QImageSurface::TextOutAt(int x, int y, const std::string& text) {
     if (text.empty() || m_image.isNull()) {
         return;
     }
@@ -346,3 +348,5 @@ QFont QImageSurface::TextFont() {
     font.setPixelSize(kTextPixelSize);
     return font;
 }
+
+}  // namespace tarvel

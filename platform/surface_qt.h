@@ -19,6 +19,8 @@
 
 #include "surface.h"
 
+namespace tarvel {
+
 class QImageSurface : public Surface {
   public:
     // Draws on `image`, whose device pixels are `devicePixelRatio` times the
@@ -32,7 +34,7 @@ class QImageSurface : public Surface {
     void LineTo(int x, int y) override;
     void Rectangle(int left, int top, int right, int bottom) override;
     void Ellipse(int left, int top, int right, int bottom) override;
-    void TextOut(int x, int y, const std::string& text) override;
+    void TextOutAt(int x, int y, const std::string& text) override;
     void MessageBeep(BeepType type) override;
     void Sleep(int milliseconds) override;
 
@@ -53,3 +55,5 @@ class QImageSurface : public Surface {
     int m_x = 0;  // current position
     int m_y = 0;
 };
+
+}  // namespace tarvel

@@ -15,6 +15,8 @@
 #include "services.h"
 #include "surface_qt.h"
 
+namespace tarvel {
+
 namespace {
 
 const char* const kPointsFilter = "TXT Files (*.txt) | *.txt | All Files (*.*) | *.* ||";
@@ -203,3 +205,5 @@ void CPictureWindow::OnRButtonDown() {
             break;
     }
 }
+
+}  // namespace tarvel

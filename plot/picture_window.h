@@ -18,6 +18,8 @@
 #include "recording_surface.h"
 #include "run_record.h"
 
+namespace tarvel {
+
 class QImageSurface;
 class Services;
 
@@ -68,3 +70,5 @@ class CPictureWindow : public QWidget {
     // the pause, so a stopped or deleted window is never called back.
     std::unique_ptr<QObject> m_playContext;
 };
+
+}  // namespace tarvel

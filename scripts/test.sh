@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
 # Builds tarvel with AddressSanitizer and UndefinedBehaviorSanitizer and runs
-# every test through CTest.
+# every test through CTest; then builds the Qt-free layers alone, without Qt,
+# and runs their tests under ThreadSanitizer, which proves that those layers
+# need no Qt and that the threaded code is free of data races.
+# Arguments go to the first CTest run (for example -R or -L).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
-cmake --preset asan >/dev/null
+
+cmake --preset asan
 cmake --build --preset asan
 ctest --preset asan "$@"
+
+cmake --preset tsan
+cmake --build --preset tsan
+ctest --preset tsan

@@ -2,6 +2,8 @@
 
 #include "dialog_templates.h"
 
+namespace tarvel {
+
 QIcon ApplicationIcon() {
     QIcon icon;
     for (const int size : {16, 32, 48, 64, 128, 256}) {
@@ -15,3 +17,5 @@ QIcon ApplicationIcon() {
 QIcon LoadIconResource(std::string_view name) {
     return name == kMainFrameIconName ? ApplicationIcon() : QIcon();
 }
+
+}  // namespace tarvel

@@ -4,8 +4,12 @@
 #include <QIcon>
 #include <string_view>
 
+namespace tarvel {
+
 // Every size of the icon (16 to 256 pixels); Qt picks the one it needs.
 QIcon ApplicationIcon();
 
 // The icon a dialog template's ICON control names; empty for an unknown name.
 QIcon LoadIconResource(std::string_view name);
+
+}  // namespace tarvel

@@ -11,6 +11,8 @@
 #include "dialog_fixture.h"
 #include "tarvel_app.h"
 
+namespace tarvel {
+
 namespace {
 
 // Runs `check` on the modal dialog that opens next, then closes it.
@@ -80,3 +82,5 @@ TEST(Application, RunsTheDialogAndWritesNoSettings) {
 }
 
 }  // namespace
+
+}  // namespace tarvel

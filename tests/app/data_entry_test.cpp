@@ -4,6 +4,8 @@
 
 #include "dialog_fixture.h"
 
+namespace tarvel {
+
 namespace {
 
 const char* const kNumber = "Please enter a number.";
@@ -134,3 +136,5 @@ TEST_F(DialogTest, CommaDecimalLocaleChangesNothing) {
 }
 
 }  // namespace
+
+}  // namespace tarvel

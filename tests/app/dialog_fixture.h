@@ -16,6 +16,8 @@
 #include "services_fake.h"
 #include "tarvel_dlg.h"
 
+namespace tarvel {
+
 class DialogTest : public ::testing::Test {
   protected:
     void SetUp() override { dlg = std::make_unique<CtarvelDlg>(services); }
@@ -52,3 +54,5 @@ class DialogTest : public ::testing::Test {
     FakeServices services;
     std::unique_ptr<CtarvelDlg> dlg;
 };
+
+}  // namespace tarvel

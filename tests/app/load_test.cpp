@@ -31,6 +31,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include <malloc.h>
 #endif
 
+namespace tarvel {
 namespace {
 
 constexpr int kRuns = 1000;
@@ -187,3 +188,5 @@ TEST_F(DialogTest, EscapeMidAnimationThenTheDialogGoes) {
 }
 
 }  // namespace
+
+}  // namespace tarvel

@@ -6,6 +6,8 @@
 #include "dialog_fixture.h"
 #include "shared_data.h"
 
+namespace tarvel {
+
 namespace {
 
 const char* const kTitle = "Earth Climate from 422,000 years ago (left) to present (right)";
@@ -106,3 +108,5 @@ TEST_F(PlotFromFile, TheVostokRecordPlotsAsAWaveWithItsMidline) {
 }
 
 }  // namespace
+
+}  // namespace tarvel

@@ -16,6 +16,8 @@
 #include "resource.h"
 #include "string_table.h"
 
+namespace tarvel {
+
 namespace {
 
 using namespace ControlStyle;
@@ -180,3 +182,5 @@ TEST(AboutBox, ShowsTheApplicationIcon) {
 }
 
 }  // namespace
+
+}  // namespace tarvel

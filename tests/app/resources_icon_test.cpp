@@ -10,6 +10,8 @@
 #include "app_icon.h"
 #include "dialog_templates.h"
 
+namespace tarvel {
+
 namespace {
 
 TEST(ApplicationIcon, OffersEverySizeFromTheResource) {
@@ -56,3 +58,5 @@ TEST(IconFile, DecodesToNineImagesOfThreeSizes) {
 }
 
 }  // namespace
+
+}  // namespace tarvel

@@ -4,6 +4,8 @@
 #include "dialog_fixture.h"
 #include "help_text.h"
 
+namespace tarvel {
+
 namespace {
 
 TEST_F(DialogTest, OpensWithTheInitialValues) {
@@ -165,3 +167,5 @@ TEST(DialogAllocation, AWindowThatCannotBeMadeIsReported) {
 }
 
 }  // namespace
+
+}  // namespace tarvel

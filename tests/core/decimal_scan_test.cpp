@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+namespace tarvel {
+
 namespace {
 
 struct DoubleCase {
@@ -103,3 +105,5 @@ TEST(ScanInt, ReadsDigitsAndSaturates) {
 }
 
 }  // namespace
+
+}  // namespace tarvel

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace tarvel {
+
 namespace {
 
 struct LimitCase {
@@ -61,3 +63,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
+
+}  // namespace tarvel

@@ -9,6 +9,8 @@
 #include "decimal_scan.h"
 #include "text_format.h"
 
+namespace tarvel {
+
 namespace {
 
 class CommaDecimalLocale : public ::testing::Test {
@@ -40,3 +42,5 @@ TEST_F(CommaDecimalLocale, ReadingsTakeThePeriodAndStopAtTheComma) {
 }
 
 }  // namespace
+
+}  // namespace tarvel

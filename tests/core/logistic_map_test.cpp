@@ -8,6 +8,8 @@
 #include "run_record.h"
 #include "text_format.h"
 
+namespace tarvel {
+
 namespace {
 
 std::vector<double> Iterate(double start, double r, int count) {
@@ -100,3 +102,5 @@ TEST(IterateLogisticMap, AgreesWithReferenceOnRandomRuns) {
 }
 
 }  // namespace
+
+}  // namespace tarvel

@@ -9,6 +9,8 @@
 
 #include "text_format.h"
 
+namespace tarvel {
+
 namespace {
 
 struct ExitCalled {
@@ -189,3 +191,5 @@ TEST(RunSetup, UnknownFormatReportsThenExitsWithMinusOne) {
 }
 
 }  // namespace
+
+}  // namespace tarvel

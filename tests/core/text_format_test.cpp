@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+namespace tarvel {
+
 namespace {
 
 TEST(FormatText, ConversionsTheProgramUses) {
@@ -59,3 +61,5 @@ TEST(FormatText, MissingOrMismatchedArgumentWritesNothing) {
 }
 
 }  // namespace
+
+}  // namespace tarvel

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace tarvel {
+
 namespace {
 
 // The file's lines, each without its CR LF; fails when a line lacks it.
@@ -160,3 +162,5 @@ TEST(PointsFile, ThreeValueRowsWithInfinitiesAndNaN) {
 }
 
 }  // namespace
+
+}  // namespace tarvel

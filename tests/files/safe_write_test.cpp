@@ -18,8 +18,11 @@
 #include <unistd.h>
 
 #include <csignal>
+
 #define TARVEL_TEST_POSIX 1
 #endif
+
+namespace tarvel {
 
 namespace {
 
@@ -294,3 +297,5 @@ TEST(SafeWritePosix, AFileSizeLimitFailsTheRealWriteAndKeepsTheOldFile) {
 #endif
 
 }  // namespace
+
+}  // namespace tarvel

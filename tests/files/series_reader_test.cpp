@@ -15,6 +15,8 @@
 #include "shared_data.h"
 #include "temp_folder.h"
 
+namespace tarvel {
+
 namespace {
 
 // The point of a group whose float mean is `mean`.
@@ -269,7 +271,11 @@ TEST_F(SeriesFileTest, LongestLinesUpToTheLastByteNeededReadAsInFull) {
     std::string bytes;
     for (int i = 0; i < 4000; ++i) {
         const std::string number = std::to_string(i % 97);
-        bytes += "1" + std::string(253 - number.size(), ' ') + number + "\r\n";
+        std::string line(254, ' ');
+        line.front() = '1';
+        line.replace(line.size() - number.size(), number.size(), number);
+        bytes += line;
+        bytes += "\r\n";
     }
     ASSERT_EQ(bytes.size(), SERIES_MAX_BYTES);
     bytes += Repeat("1 1000\n", 20000);
@@ -291,3 +297,5 @@ TEST(SeriesFileEndless, EndlessFileStopsAfter4000Lines) {
 #endif
 
 }  // namespace
+
+}  // namespace tarvel

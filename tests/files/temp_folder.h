@@ -9,6 +9,8 @@
 #include <random>
 #include <string>
 
+namespace tarvel {
+
 class TempFolder {
   public:
     TempFolder() {
@@ -49,3 +51,5 @@ class TempFolder {
 
     std::filesystem::path m_path;
 };
+
+}  // namespace tarvel

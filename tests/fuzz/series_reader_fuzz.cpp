@@ -22,6 +22,8 @@
 #include "points_file.h"
 #include "series_reader.h"
 
+namespace tarvel {
+
 namespace {
 
 void Check(bool condition, const char* what) {
@@ -82,7 +84,10 @@ void CheckPointsFile(std::string_view title, const std::vector<double>& points, 
 
 }  // namespace
 
+}  // namespace tarvel
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace tarvel;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const std::vector<double> points = ReadSeriesPoints(bytes);
 

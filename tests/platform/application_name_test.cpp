@@ -7,6 +7,8 @@
 
 #include "services_test_rows.h"
 
+namespace tarvel {
+
 namespace {
 
 struct Row {
@@ -46,3 +48,5 @@ TEST(ApplicationName, IsTheRunningExecutablesName) {
 }
 
 }  // namespace
+
+}  // namespace tarvel

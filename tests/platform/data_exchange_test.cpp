@@ -14,6 +14,8 @@
 #include "dialog_builder.h"
 #include "services_fake.h"
 
+namespace tarvel {
+
 namespace {
 
 constexpr int kR = 1000;
@@ -328,3 +330,5 @@ TEST(FormatMessagePattern, ReplacesBothPlaceholdersOnce) {
 }
 
 }  // namespace
+
+}  // namespace tarvel

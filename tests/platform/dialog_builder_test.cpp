@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace tarvel {
+
 namespace {
 
 // --- dialog units ------------------------------------------------------------
@@ -338,3 +340,5 @@ TEST(DialogControls, ForgetsAControlThatWasDeleted) {
 }
 
 }  // namespace
+
+}  // namespace tarvel

@@ -7,6 +7,8 @@
 
 #include "services_test_rows.h"
 
+namespace tarvel {
+
 namespace {
 
 struct ParseRow {
@@ -83,3 +85,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<NameRow>& row) { return RowName(row.param.name); });
 
 }  // namespace
+
+}  // namespace tarvel

@@ -6,6 +6,8 @@
 #include <limits>
 #include <ostream>
 
+namespace tarvel {
+
 namespace {
 
 struct PixelCase {
@@ -54,3 +56,5 @@ TEST(ToPixelLimit, LeavesRoomForWindowArithmetic) {
 }
 
 }  // namespace
+
+}  // namespace tarvel

@@ -8,6 +8,6 @@
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     const int code = argc > 1 ? std::stoi(argv[1]) : 0;
-    QtServices services;
+    tarvel::QtServices services;
     services.ExitProcess(code);
 }

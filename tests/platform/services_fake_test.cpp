@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace tarvel {
+
 namespace {
 
 using Log = std::vector<std::string>;
@@ -15,9 +17,9 @@ using Log = std::vector<std::string>;
 TEST(FakeServices, LogsEveryCallInOrder) {
     FakeServices services;
     services.ShowMessage("Value out of range", MessageKind::Notice);
-    services.MessageBeep(MB_ICONEXCLAMATION);
+    services.MessageBeep(BeepType::Exclamation);
     services.Pause(5, nullptr, [] {});
-    services.MessageBeep(MB_ICONASTERISK);
+    services.MessageBeep(BeepType::Asterisk);
     services.SaveFileDialog({});
     services.OpenFileDialog({});
     services.ShowMessage("Cannot Create text file", MessageKind::Error);
@@ -36,7 +38,7 @@ TEST(FakeServices, MessageCallbackRunsWhileTheBoxIsOpen) {
         EXPECT_EQ(text, "first");
         EXPECT_EQ(kind, MessageKind::Error);
         EXPECT_EQ(services.log.size(), 1u);
-        services.MessageBeep(MB_ICONASTERISK);
+        services.MessageBeep(BeepType::Asterisk);
     };
     services.ShowMessage("first", MessageKind::Error);
     EXPECT_EQ(services.log, (Log{"message error: first", "beep 64"}));
@@ -139,3 +141,5 @@ TEST(FakeServices, ExitProcessThrowsWithTheCodeAfterLoggingIt) {
 }
 
 }  // namespace
+
+}  // namespace tarvel

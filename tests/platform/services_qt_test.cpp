@@ -28,6 +28,8 @@
 #include "application_name.h"
 #include "services_test_rows.h"
 
+namespace tarvel {
+
 namespace {
 
 // Hands the first modal dialog of type T that opens to `handle`. A timer polls
@@ -440,8 +442,8 @@ TEST(QtServices, BeepsDoNotBlock) {
     // every case the call returns and may be repeated.
     QtServices services;
     for (int i = 0; i < 3; ++i) {
-        services.MessageBeep(MB_ICONEXCLAMATION);
-        services.MessageBeep(MB_ICONASTERISK);
+        services.MessageBeep(BeepType::Exclamation);
+        services.MessageBeep(BeepType::Asterisk);
     }
 }
 
@@ -483,3 +485,5 @@ INSTANTIATE_TEST_SUITE_P(Codes, ExitProcessTest,
                          });
 
 }  // namespace
+
+}  // namespace tarvel

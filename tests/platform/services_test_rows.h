@@ -5,6 +5,8 @@
 #include <cctype>
 #include <string>
 
+namespace tarvel {
+
 inline std::string RowName(const char* name) {
     std::string result(name);
     for (char& c : result) {
@@ -14,3 +16,5 @@ inline std::string RowName(const char* name) {
     }
     return result;
 }
+
+}  // namespace tarvel

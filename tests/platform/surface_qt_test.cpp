@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+namespace tarvel {
+
 namespace {
 
 constexpr QRgb kBackground = 0xff336699u;  // neither white nor any pen
@@ -199,13 +201,13 @@ TEST(OnePixelLine, PenColourIsAColorRef) {
                                                  {0x000080, qRgb(128, 0, 0)}};
     int row = 0;
     for (const auto& [colorRef, rgb] : colours) {
-        dc.SelectObject(Pen{PS_SOLID, 1, colorRef});
+        dc.SelectObject(Pen{PenStyle::Solid, 1, colorRef});
         dc.MoveTo(0, row);
         dc.LineTo(2, row);
         EXPECT_EQ(image.pixel(0, row), rgb) << "COLORREF " << colorRef;
         ++row;
     }
-    dc.SelectStockObject(BLACK_PEN);
+    dc.SelectStockObject(StockObject::BlackPen);
     dc.MoveTo(0, row);
     dc.LineTo(2, row);
     EXPECT_EQ(image.pixel(0, row), kBlack);
@@ -273,10 +275,10 @@ TEST(HugeCoordinates, LinesClipWithoutWalkingOrOverflowing) {
     EXPECT_EQ(PixelsNot(image, kBackground).size(), 20u + 19u);
 
     image.fill(kBackground);
-    dc.SelectObject(Pen{PS_SOLID, 2, 0});
+    dc.SelectObject(Pen{PenStyle::Solid, 2, 0});
     dc.MoveTo(INT_MAX, INT_MIN);
     dc.LineTo(INT_MIN, INT_MAX);  // passes beside the image
-    dc.SelectObject(Pen{PS_DOT, 1, 0});
+    dc.SelectObject(Pen{PenStyle::Dot, 1, 0});
     dc.MoveTo(INT_MIN, 3);
     dc.LineTo(INT_MAX, 3);
     EXPECT_EQ(PixelsNot(image, kBackground).size(), 20u);
@@ -316,11 +318,11 @@ TEST(HugeCoordinates, ShapesAndTextClipToTheImage) {
     image.fill(kBackground);
     dc.Ellipse(kHuge, kHuge, INT_MAX, INT_MAX);
     dc.Rectangle(INT_MIN, INT_MIN, -kHuge, -kHuge);
-    dc.TextOut(INT_MAX, INT_MAX, "xnew");
-    dc.TextOut(INT_MIN, INT_MIN, "xnew");
-    dc.TextOut(-kHuge, 3, "DONE: Plotted 100 points");
-    dc.TextOut(3, kHuge, "x");
-    dc.TextOut(3, -kHuge, "x");
+    dc.TextOutAt(INT_MAX, INT_MAX, "xnew");
+    dc.TextOutAt(INT_MIN, INT_MIN, "xnew");
+    dc.TextOutAt(-kHuge, 3, "DONE: Plotted 100 points");
+    dc.TextOutAt(3, kHuge, "x");
+    dc.TextOutAt(3, -kHuge, "x");
     EXPECT_TRUE(PixelsNot(image, kBackground).empty());
 }
 
@@ -374,8 +376,8 @@ TEST_P(PenLine, DrawsThisPicture) {
     EXPECT_EQ(Art(image, 0, 0, width, height), c.art);
 }
 
-constexpr Pen kWide{PS_SOLID, 2, 0};
-constexpr Pen kDot{PS_DOT, 1, 0x646464};
+constexpr Pen kWide{PenStyle::Solid, 2, 0};
+constexpr Pen kDot{PenStyle::Dot, 1, 0x646464};
 
 INSTANTIATE_TEST_SUITE_P(
     Pens, PenLine,
@@ -523,7 +525,7 @@ TEST(Ellipse, TwelvePixelCircleIsSymmetricAndClosed) {
 TEST(Shape, UsesThePenColourAndLeavesTheCurrentPosition) {
     QImage image = Canvas(12, 12);
     QImageSurface dc(image);
-    dc.SelectObject(Pen{PS_SOLID, 1, 0x0000FF});
+    dc.SelectObject(Pen{PenStyle::Solid, 1, 0x0000FF});
     dc.MoveTo(0, 10);
     dc.Rectangle(1, 1, 5, 5);
     dc.Ellipse(6, 1, 10, 5);
@@ -537,7 +539,7 @@ TEST(Shape, UsesThePenColourAndLeavesTheCurrentPosition) {
 TEST(Text, BlackOnAnOpaqueWhiteBoxWithItsTopLeftAtThePoint) {
     QImage image = Canvas(80, 40);
     QImageSurface dc(image);
-    dc.TextOut(5, 6, "xnew");
+    dc.TextOutAt(5, 6, "xnew");
     const QFontMetrics metrics(QImageSurface::TextFont());
     const PixelSet changed = PixelsNot(image, kBackground);
     ASSERT_FALSE(changed.empty());
@@ -568,7 +570,7 @@ TEST(Text, BlackOnAnOpaqueWhiteBoxWithItsTopLeftAtThePoint) {
 TEST(Text, EmptyTextDrawsNothing) {
     QImage image = Canvas(20, 20);
     QImageSurface dc(image);
-    dc.TextOut(2, 2, "");
+    dc.TextOutAt(2, 2, "");
     EXPECT_TRUE(PixelsNot(image, kBackground).empty());
 }
 
@@ -638,7 +640,7 @@ TEST(DevicePixelRatio, TextBoxScalesWithTheRatio) {
         QImage image = Canvas(200, 80);
         image.setDevicePixelRatio(imageRatio);
         QImageSurface dc(image, 2.0);
-        dc.TextOut(3, 4, "x");
+        dc.TextOutAt(3, 4, "x");
         const QFontMetrics metrics(QImageSurface::TextFont());
         const int right = 2 * (3 + metrics.horizontalAdvance(QLatin1Char('x')));
         const int bottom = 2 * (4 + metrics.height());
@@ -656,8 +658,8 @@ TEST(DevicePixelRatio, TextBoxScalesWithTheRatio) {
 TEST(QImageSurface, BeepAndSleepLeaveTheImageAlone) {
     QImage image = Canvas(10, 10);
     QImageSurface dc(image);
-    dc.MessageBeep(MB_ICONEXCLAMATION);
-    dc.MessageBeep(MB_ICONASTERISK);
+    dc.MessageBeep(BeepType::Exclamation);
+    dc.MessageBeep(BeepType::Asterisk);
     dc.Sleep(500);
     EXPECT_TRUE(PixelsNot(image, kBackground).empty());
 }
@@ -694,7 +696,7 @@ TEST(QImageSurface, NullImageTakesEveryCallAndDrawsNothing) {
     dc.LineTo(10, 10);
     dc.Rectangle(0, 0, 10, 10);
     dc.Ellipse(0, 0, 10, 10);
-    dc.TextOut(0, 0, "xnew");
+    dc.TextOutAt(0, 0, "xnew");
     EXPECT_TRUE(image.isNull());
 }
 
@@ -707,3 +709,5 @@ TEST(QImageSurface, RatioOutsideTheSaneRangeCountsAsOne) {
 }
 
 }  // namespace
+
+}  // namespace tarvel

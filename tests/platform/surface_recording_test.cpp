@@ -7,36 +7,38 @@
 #include <string>
 #include <vector>
 
+namespace tarvel {
+
 namespace {
 
 // Every operation once, in an order no renderer uses, with the text each
 // call reads as.
 void DrawEveryCall(Surface& dc) {
-    dc.SelectStockObject(WHITE_BRUSH);
-    dc.SelectObject(Pen{PS_SOLID, 2, 0x00FFFF});
+    dc.SelectStockObject(StockObject::WhiteBrush);
+    dc.SelectObject(Pen{PenStyle::Solid, 2, 0x00FFFF});
     dc.MoveTo(10, 370);
     dc.LineTo(370, 370);
     dc.Rectangle(3, 98, 7, 102);
     dc.Ellipse(186, 366, 194, 374);
-    dc.TextOut(200, 10, "DONE: Plotted 100 points");
-    dc.SelectObject(Pen{PS_DOT, 1, 0x646464});
-    dc.SelectStockObject(BLACK_PEN);
-    dc.MessageBeep(MB_ICONEXCLAMATION);
-    dc.MessageBeep(MB_ICONASTERISK);
+    dc.TextOutAt(200, 10, "DONE: Plotted 100 points");
+    dc.SelectObject(Pen{PenStyle::Dot, 1, 0x646464});
+    dc.SelectStockObject(StockObject::BlackPen);
+    dc.MessageBeep(BeepType::Exclamation);
+    dc.MessageBeep(BeepType::Asterisk);
     dc.Sleep(5);
     dc.LineTo(-3, -(1 << 24));
 }
 
 const std::vector<std::string> kEveryCallText = {
-    "SelectStockObject(WHITE_BRUSH)",
+    "SelectStockObject(WhiteBrush)",
     "SelectObject(pen solid 2 0x00ffff)",
     "MoveTo(10,370)",
     "LineTo(370,370)",
     "Rectangle(3,98,7,102)",
     "Ellipse(186,366,194,374)",
-    "TextOut(200,10,\"DONE: Plotted 100 points\")",
+    "TextOutAt(200,10,\"DONE: Plotted 100 points\")",
     "SelectObject(pen dot 1 0x646464)",
-    "SelectStockObject(BLACK_PEN)",
+    "SelectStockObject(BlackPen)",
     "MessageBeep(48)",
     "MessageBeep(64)",
     "Sleep(5)",
@@ -62,30 +64,30 @@ TEST(RecordingSurface, CallsCarryTheirArguments) {
     DrawEveryCall(recording);
     const auto& calls = recording.Calls();
     ASSERT_EQ(calls.size(), kEveryCallText.size());
-    EXPECT_EQ(calls[1], (SurfaceCall{SelectObjectCall{Pen{PS_SOLID, 2, 0x00FFFF}}}));
+    EXPECT_EQ(calls[1], (SurfaceCall{SelectObjectCall{Pen{PenStyle::Solid, 2, 0x00FFFF}}}));
     EXPECT_EQ(calls[4], (SurfaceCall{RectangleCall{3, 98, 7, 102}}));
-    EXPECT_EQ(calls[6], (SurfaceCall{TextOutCall{200, 10, "DONE: Plotted 100 points"}}));
+    EXPECT_EQ(calls[6], (SurfaceCall{TextOutAtCall{200, 10, "DONE: Plotted 100 points"}}));
     const auto* pause = std::get_if<SleepCall>(&calls[11]);
     ASSERT_NE(pause, nullptr);
     EXPECT_EQ(pause->milliseconds, 5);
     const auto* beep = std::get_if<MessageBeepCall>(&calls[10]);
     ASSERT_NE(beep, nullptr);
-    EXPECT_EQ(beep->type, MB_ICONASTERISK);
+    EXPECT_EQ(beep->type, BeepType::Asterisk);
 }
 
 TEST(RecordingSurface, EqualityTellsEveryArgumentApart) {
     EXPECT_NE((SurfaceCall{LineToCall{1, 2}}), (SurfaceCall{MoveToCall{1, 2}}));
     EXPECT_NE((SurfaceCall{LineToCall{1, 2}}), (SurfaceCall{LineToCall{2, 1}}));
     EXPECT_NE((SurfaceCall{RectangleCall{0, 0, 4, 4}}), (SurfaceCall{EllipseCall{0, 0, 4, 4}}));
-    EXPECT_NE((SurfaceCall{SelectObjectCall{Pen{PS_SOLID, 1, 0x80}}}),
-              (SurfaceCall{SelectObjectCall{Pen{PS_DOT, 1, 0x80}}}));
-    EXPECT_NE((SurfaceCall{SelectObjectCall{Pen{PS_SOLID, 1, 0x80}}}),
-              (SurfaceCall{SelectObjectCall{Pen{PS_SOLID, 2, 0x80}}}));
-    EXPECT_NE((SurfaceCall{SelectObjectCall{Pen{PS_SOLID, 1, 0x80}}}),
-              (SurfaceCall{SelectObjectCall{Pen{PS_SOLID, 1, 0x8000}}}));
-    EXPECT_NE((SurfaceCall{TextOutCall{0, 0, "x"}}), (SurfaceCall{TextOutCall{0, 0, "xnew"}}));
-    EXPECT_NE((SurfaceCall{MessageBeepCall{MB_ICONASTERISK}}),
-              (SurfaceCall{MessageBeepCall{MB_ICONEXCLAMATION}}));
+    EXPECT_NE((SurfaceCall{SelectObjectCall{Pen{PenStyle::Solid, 1, 0x80}}}),
+              (SurfaceCall{SelectObjectCall{Pen{PenStyle::Dot, 1, 0x80}}}));
+    EXPECT_NE((SurfaceCall{SelectObjectCall{Pen{PenStyle::Solid, 1, 0x80}}}),
+              (SurfaceCall{SelectObjectCall{Pen{PenStyle::Solid, 2, 0x80}}}));
+    EXPECT_NE((SurfaceCall{SelectObjectCall{Pen{PenStyle::Solid, 1, 0x80}}}),
+              (SurfaceCall{SelectObjectCall{Pen{PenStyle::Solid, 1, 0x8000}}}));
+    EXPECT_NE((SurfaceCall{TextOutAtCall{0, 0, "x"}}), (SurfaceCall{TextOutAtCall{0, 0, "xnew"}}));
+    EXPECT_NE((SurfaceCall{MessageBeepCall{BeepType::Asterisk}}),
+              (SurfaceCall{MessageBeepCall{BeepType::Exclamation}}));
     EXPECT_EQ((SurfaceCall{SleepCall{500}}), (SurfaceCall{SleepCall{500}}));
 }
 
@@ -93,8 +95,8 @@ TEST(RecordingSurface, CallsPrintAsTheyRead) {
     std::ostringstream out;
     out << SurfaceCall{LineToCall{370, 370}};
     EXPECT_EQ(out.str(), "LineTo(370,370)");
-    EXPECT_EQ(ToString(SurfaceCall{TextOutCall{0, 0, "say \"hi\"\\"}}),
-              "TextOut(0,0,\"say \\\"hi\\\"\\\\\")");
+    EXPECT_EQ(ToString(SurfaceCall{TextOutAtCall{0, 0, "say \"hi\"\\"}}),
+              "TextOutAt(0,0,\"say \\\"hi\\\"\\\\\")");
     // gtest names the alternative and prints its value the same way.
     EXPECT_THAT(::testing::PrintToString(SurfaceCall{SleepCall{5}}),
                 ::testing::HasSubstr("Sleep(5)"));
@@ -126,3 +128,5 @@ TEST(RecordingSurface, ListPrintsOneCallPerLine) {
 }
 
 }  // namespace
+
+}  // namespace tarvel

@@ -9,6 +9,8 @@
 
 #include "recorded_calls.h"
 
+namespace tarvel {
+
 namespace {
 
 struct FormatCase {
@@ -32,7 +34,7 @@ TEST_P(PaintByFormat, ClearsWithAFramedWhiteRectangleThenDrawsTheFormat) {
     EXPECT_TRUE(PaintRunRecord(dc, *record, c.width, c.height));
     const auto texts = CallTexts(dc.Calls());
     ASSERT_GT(texts.size(), 2u);
-    EXPECT_EQ(texts[0], "SelectStockObject(WHITE_BRUSH)");
+    EXPECT_EQ(texts[0], "SelectStockObject(WhiteBrush)");
     EXPECT_EQ(texts[1],
               "Rectangle(0,0," + std::to_string(c.width) + "," + std::to_string(c.height) + ")");
     EXPECT_EQ(texts.back(), c.lastCall);
@@ -43,9 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FormatCase{"wave: h = client height - 10", FORMAT_WAVE, 1004, 200,
                                  "Rectangle(1498,23,1502,27)"},
                       FormatCase{"values: 30 rows", FORMAT_VALUES, 300, 600,
-                                 "TextOut(0,580,\"29: 0.18600\")"},
+                                 "TextOutAt(0,580,\"29: 0.18600\")"},
                       FormatCase{"plane: fixed square, whatever the client", FORMAT_PLANE, 123, 45,
-                                 "TextOut(200,10,\"DONE: Plotted 100 points\")"}));
+                                 "TextOutAt(200,10,\"DONE: Plotted 100 points\")"}));
 
 TEST(PaintRunRecord, WaveScaleAndMidLineFollowTheClientArea) {
     RunRecord record;
@@ -57,9 +59,9 @@ TEST(PaintRunRecord, WaveScaleAndMidLineFollowTheClientArea) {
     RecordingSurface dc;
     ASSERT_TRUE(PaintRunRecord(dc, record, 1004, 200));
     EXPECT_EQ(CallTexts(dc.Calls()), (std::vector<std::string>{
-                                         "SelectStockObject(WHITE_BRUSH)",
+                                         "SelectStockObject(WhiteBrush)",
                                          "Rectangle(0,0,1004,200)",
-                                         "SelectStockObject(BLACK_PEN)",
+                                         "SelectStockObject(BlackPen)",
                                          "MoveTo(5,100)",
                                          "Rectangle(3,98,7,102)",
                                          "MoveTo(0,95)",
@@ -85,7 +87,7 @@ TEST(PaintRunRecord, UnknownFormatClearsAndReportsFalse) {
         RecordingSurface dc;
         EXPECT_FALSE(PaintRunRecord(dc, *record, 300, 600));
         EXPECT_EQ(CallTexts(dc.Calls()), (std::vector<std::string>{
-                                             "SelectStockObject(WHITE_BRUSH)",
+                                             "SelectStockObject(WhiteBrush)",
                                              "Rectangle(0,0,300,600)",
                                          }));
     }
@@ -101,3 +103,5 @@ TEST(PaintRunRecord, PlaneDrawsWithTheRecordedRAndSlowMotion) {
 }
 
 }  // namespace
+
+}  // namespace tarvel

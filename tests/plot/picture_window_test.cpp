@@ -12,6 +12,8 @@
 
 #include "services_fake.h"
 
+namespace tarvel {
+
 namespace {
 
 class PictureWindowTest : public ::testing::Test {
@@ -174,3 +176,5 @@ TEST_F(PictureWindowTest, UnknownFormatReportsAndExits) {
 }
 
 }  // namespace
+
+}  // namespace tarvel

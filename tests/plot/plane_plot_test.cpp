@@ -12,6 +12,8 @@
 #include "pixel.h"
 #include "recorded_calls.h"
 
+namespace tarvel {
+
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -39,7 +41,7 @@ std::vector<SurfaceCall> DrawRun(double r, double x0, int slowMotion) {
 std::vector<std::string> PathTexts(const std::vector<SurfaceCall>& calls) {
     const auto texts = CallTexts(calls);
     const auto label = std::find_if(texts.begin(), texts.end(), [](const std::string& t) {
-        return t.starts_with("TextOut(") && t.find("xeq=") != std::string::npos;
+        return t.starts_with("TextOutAt(") && t.find("xeq=") != std::string::npos;
     });
     return label == texts.end() ? std::vector<std::string>{}
                                 : std::vector<std::string>(label + 1, texts.end());
@@ -50,13 +52,13 @@ std::vector<std::string> PathTexts(const std::vector<SurfaceCall>& calls) {
 TEST(PlanePlot, DrawsAxesDiagonalCurveAndEquilibriumFirst) {
     const auto texts = CallTexts(DrawRun(4.0, 0.5, 0));
     const std::vector<std::string> frame = {
-        "SelectStockObject(BLACK_PEN)",
+        "SelectStockObject(BlackPen)",
         "MoveTo(10,370)",
         "LineTo(370,370)",
-        "TextOut(360,372,\"x\")",
+        "TextOutAt(360,372,\"x\")",
         "MoveTo(10,370)",
         "LineTo(10,10)",
-        "TextOut(20,10,\"xnew\")",
+        "TextOutAt(20,10,\"xnew\")",
         "MoveTo(10,370)",
         "LineTo(370,10)",
         "SelectObject(pen solid 2 0x00ffff)",
@@ -84,7 +86,7 @@ TEST(PlanePlot, DrawsAxesDiagonalCurveAndEquilibriumFirst) {
         "SelectObject(pen dot 1 0x646464)",
         "MoveTo(280,370)",
         "LineTo(280,100)",
-        "TextOut(265,372,\"xeq=0.7500\")",
+        "TextOutAt(265,372,\"xeq=0.7500\")",
     };
     ASSERT_GE(texts.size(), frame.size());
     EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + frame.size()), frame);
@@ -120,75 +122,78 @@ TEST_P(Equilibrium, LineAndLabel) {
 INSTANTIATE_TEST_SUITE_P(
     Rs, Equilibrium,
     ::testing::Values(
-        EquilibriumCase{"r=2: column 190 up to the diagonal, label 15 pixels left",
-                        2.0,
-                        {"MoveTo(190,370)", "LineTo(190,190)", "TextOut(175,372,\"xeq=0.5000\")"}},
-        EquilibriumCase{"r=3.8: column 275 up to row 105",
-                        3.8,
-                        {"MoveTo(275,370)", "LineTo(275,105)", "TextOut(260,372,\"xeq=0.7368\")"}},
+        EquilibriumCase{
+            "r=2: column 190 up to the diagonal, label 15 pixels left",
+            2.0,
+            {"MoveTo(190,370)", "LineTo(190,190)", "TextOutAt(175,372,\"xeq=0.5000\")"}},
+        EquilibriumCase{
+            "r=3.8: column 275 up to row 105",
+            3.8,
+            {"MoveTo(275,370)", "LineTo(275,105)", "TextOutAt(260,372,\"xeq=0.7368\")"}},
         EquilibriumCase{"r=1.02: k=7, label at the line",
                         1.02,
-                        {"MoveTo(17,370)", "LineTo(17,363)", "TextOut(17,372,\"xeq=0.0196\")"}},
+                        {"MoveTo(17,370)", "LineTo(17,363)", "TextOutAt(17,372,\"xeq=0.0196\")"}},
         EquilibriumCase{"r=1.03: k=10, label 15 pixels left",
                         1.03,
-                        {"MoveTo(20,370)", "LineTo(20,360)", "TextOut(5,372,\"xeq=0.0291\")"}},
+                        {"MoveTo(20,370)", "LineTo(20,360)", "TextOutAt(5,372,\"xeq=0.0291\")"}},
         EquilibriumCase{"r=1: no length, label at 10",
                         1.0,
-                        {"MoveTo(10,370)", "LineTo(10,370)", "TextOut(10,372,\"xeq=0.0000\")"}},
+                        {"MoveTo(10,370)", "LineTo(10,370)", "TextOutAt(10,372,\"xeq=0.0000\")"}},
         EquilibriumCase{"r=0.5: a negative xeq becomes 0",
                         0.5,
-                        {"MoveTo(10,370)", "LineTo(10,370)", "TextOut(10,372,\"xeq=0.0000\")"}},
+                        {"MoveTo(10,370)", "LineTo(10,370)", "TextOutAt(10,372,\"xeq=0.0000\")"}},
         EquilibriumCase{"r=0: xeq 0",
                         0.0,
-                        {"MoveTo(10,370)", "LineTo(10,370)", "TextOut(10,372,\"xeq=0.0000\")"}},
+                        {"MoveTo(10,370)", "LineTo(10,370)", "TextOutAt(10,372,\"xeq=0.0000\")"}},
         EquilibriumCase{"r=-1: xeq 0",
                         -1.0,
-                        {"MoveTo(10,370)", "LineTo(10,370)", "TextOut(10,372,\"xeq=0.0000\")"}},
+                        {"MoveTo(10,370)", "LineTo(10,370)", "TextOutAt(10,372,\"xeq=0.0000\")"}},
         EquilibriumCase{"r=NaN: xeq 0",
                         kNaN,
-                        {"MoveTo(10,370)", "LineTo(10,370)", "TextOut(10,372,\"xeq=0.0000\")"}},
-        EquilibriumCase{"r=inf: xeq 1",
-                        kInf,
-                        {"MoveTo(370,370)", "LineTo(370,10)", "TextOut(355,372,\"xeq=1.0000\")"}}));
+                        {"MoveTo(10,370)", "LineTo(10,370)", "TextOutAt(10,372,\"xeq=0.0000\")"}},
+        EquilibriumCase{
+            "r=inf: xeq 1",
+            kInf,
+            {"MoveTo(370,370)", "LineTo(370,10)", "TextOutAt(355,372,\"xeq=1.0000\")"}}));
 
 // ---- the path, its pauses and its end --------------------------------------
 
 TEST(PlanePlot, TwoAtOneHalfStopsAtTheFirstStepWithoutPause) {
     EXPECT_EQ(PathTexts(DrawRun(2.0, 0.5, 0)), (std::vector<std::string>{
-                                                   "SelectStockObject(BLACK_PEN)",
+                                                   "SelectStockObject(BlackPen)",
                                                    "Ellipse(186,366,194,374)",
                                                    "MoveTo(190,370)",
                                                    "LineTo(190,190)",
                                                    "Rectangle(186,186,194,194)",
                                                    "SelectObject(pen solid 1 0x0000ff)",
                                                    "LineTo(190,190)",
-                                                   "SelectStockObject(BLACK_PEN)",
+                                                   "SelectStockObject(BlackPen)",
                                                    "Rectangle(188,188,192,192)",
-                                                   "SelectStockObject(BLACK_PEN)",
+                                                   "SelectStockObject(BlackPen)",
                                                    "Ellipse(184,184,196,196)",
-                                                   "TextOut(200,10,\"DONE: Plotted 2 points\")",
+                                                   "TextOutAt(200,10,\"DONE: Plotted 2 points\")",
                                                }));
 }
 
 TEST(PlanePlot, FourAtOneHalfStopsOnTheZeroValue) {
     EXPECT_EQ(PathTexts(DrawRun(4.0, 0.5, 0)), (std::vector<std::string>{
-                                                   "SelectStockObject(BLACK_PEN)",
+                                                   "SelectStockObject(BlackPen)",
                                                    "Ellipse(186,366,194,374)",
                                                    "MoveTo(190,370)",
                                                    "LineTo(190,10)",
                                                    "Rectangle(186,6,194,14)",
                                                    "SelectObject(pen solid 1 0x0000ff)",
                                                    "LineTo(370,370)",
-                                                   "SelectStockObject(BLACK_PEN)",
+                                                   "SelectStockObject(BlackPen)",
                                                    "Rectangle(368,368,372,372)",
                                                    "Sleep(5)",
                                                    "SelectObject(pen solid 1 0x00b400)",
                                                    "LineTo(10,370)",
-                                                   "SelectStockObject(BLACK_PEN)",
+                                                   "SelectStockObject(BlackPen)",
                                                    "Rectangle(8,368,12,372)",
-                                                   "SelectStockObject(BLACK_PEN)",
+                                                   "SelectStockObject(BlackPen)",
                                                    "Ellipse(4,364,16,376)",
-                                                   "TextOut(200,10,\"DONE: Plotted 3 points\")",
+                                                   "TextOutAt(200,10,\"DONE: Plotted 3 points\")",
                                                }));
 }
 
@@ -211,7 +216,7 @@ TEST_P(PlaneRun, SummaryPausesAndBeeps) {
     const auto& c = GetParam();
     const auto calls = DrawRun(c.r, c.x0, c.slowMotion);
     ASSERT_FALSE(calls.empty());
-    EXPECT_EQ(calls.back(), (SurfaceCall{TextOutCall{200, 10, c.summary}}));
+    EXPECT_EQ(calls.back(), (SurfaceCall{TextOutAtCall{200, 10, c.summary}}));
     const auto sleeps = CallsOf<SleepCall>(calls);
     EXPECT_EQ(static_cast<int>(sleeps.size()), c.pauses);
     const int pause = c.slowMotion == 1 ? 500 : 5;
@@ -250,11 +255,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PlanePlot, StepPensCycleRedGreenBlueBlackAndTheFirstLineIsBlack) {
     const auto texts = PathTexts(DrawRun(3.8, 0.9, 0));
     ASSERT_GE(texts.size(), 5u);
-    EXPECT_EQ(texts[0], "SelectStockObject(BLACK_PEN)");
+    EXPECT_EQ(texts[0], "SelectStockObject(BlackPen)");
     EXPECT_EQ(texts[3], "LineTo(334,247)");  // x(0) = 0.9, x(1) = 0.342: black
     const std::vector<std::string> cycle = {
         "SelectObject(pen solid 1 0x0000ff)", "SelectObject(pen solid 1 0x00b400)",
-        "SelectObject(pen solid 1 0xff0000)", "SelectStockObject(BLACK_PEN)"};
+        "SelectObject(pen solid 1 0xff0000)", "SelectStockObject(BlackPen)"};
     int step = 0;
     for (std::size_t i = 5; i < texts.size(); ++i) {
         if (texts[i].starts_with("LineTo(")) {
@@ -273,24 +278,24 @@ TEST(PlanePlot, SlowMotionBeepsExclamationWhenTheNextValueIsLower) {
     ASSERT_EQ(beeps.size(), 28u);
     for (int i = 1; i <= 28; ++i) {
         const BeepType expected =
-            record->m_dX[i] > record->m_dX[i + 1] ? MB_ICONEXCLAMATION : MB_ICONASTERISK;
+            record->m_dX[i] > record->m_dX[i + 1] ? BeepType::Exclamation : BeepType::Asterisk;
         EXPECT_EQ(beeps[static_cast<std::size_t>(i - 1)].type, expected) << "step " << i;
     }
-    EXPECT_EQ(beeps[0].type, MB_ICONASTERISK);     // 0.342 -> 0.855
-    EXPECT_EQ(beeps[1].type, MB_ICONEXCLAMATION);  // 0.855 -> 0.471
+    EXPECT_EQ(beeps[0].type, BeepType::Asterisk);     // 0.342 -> 0.855
+    EXPECT_EQ(beeps[1].type, BeepType::Exclamation);  // 0.855 -> 0.471
 }
 
 TEST(PlanePlot, EqualNextValueBeepsAsterisk) {
     const auto beeps = CallsOf<MessageBeepCall>(Draw({0.5, 0.5, 0.5, 0.5}, 1, 3.8));
     ASSERT_EQ(beeps.size(), 2u);
-    EXPECT_EQ(beeps[0].type, MB_ICONASTERISK);
-    EXPECT_EQ(beeps[1].type, MB_ICONASTERISK);
+    EXPECT_EQ(beeps[0].type, BeepType::Asterisk);
+    EXPECT_EQ(beeps[1].type, BeepType::Asterisk);
 }
 
 TEST(PlanePlot, SettlingTestAppliesBelowThreeAndAHalfOnly) {
     const std::vector<double> still = {0.5, 0.5, 0.5, 0.5, 0.5};
-    EXPECT_EQ(std::get<TextOutCall>(Draw(still, 0, 3.49).back()).text, "DONE: Plotted 2 points");
-    EXPECT_EQ(std::get<TextOutCall>(Draw(still, 0, 3.5).back()).text, "DONE: Plotted 5 points");
+    EXPECT_EQ(std::get<TextOutAtCall>(Draw(still, 0, 3.49).back()).text, "DONE: Plotted 2 points");
+    EXPECT_EQ(std::get<TextOutAtCall>(Draw(still, 0, 3.5).back()).text, "DONE: Plotted 5 points");
 }
 
 TEST(PlanePlot, ReadsNoValueBeyondTheCount) {
@@ -303,7 +308,7 @@ TEST(PlanePlot, ReadsNoValueBeyondTheCount) {
              {0.2, 0.7, 0.0, 0.6},
          }) {
         const auto calls = Draw(values, 1, 3.8);
-        EXPECT_TRUE(std::holds_alternative<TextOutCall>(calls.back()));
+        EXPECT_TRUE(std::holds_alternative<TextOutAtCall>(calls.back()));
     }
     // Sentinels after the count inside a larger array are never drawn.
     std::vector<double> padded(MAX_POINTS, kNaN);
@@ -313,7 +318,7 @@ TEST(PlanePlot, ReadsNoValueBeyondTheCount) {
     RecordingSurface dc;
     DrawPlanePlot(dc, 3, 0, 3.8, padded.data());
     EXPECT_TRUE(AllCoordinatesWithin(dc.Calls(), 400));
-    EXPECT_EQ(ToString(dc.Calls().back()), "TextOut(200,10,\"DONE: Plotted 3 points\")");
+    EXPECT_EQ(ToString(dc.Calls().back()), "TextOutAt(200,10,\"DONE: Plotted 3 points\")");
 }
 
 TEST(PlanePlot, FewerThanTwoValuesDrawNoPath) {
@@ -323,7 +328,7 @@ TEST(PlanePlot, FewerThanTwoValuesDrawNoPath) {
         const auto calls = Draw(&one, count, 0, 3.8);
         EXPECT_TRUE(CallsOf<EllipseCall>(calls).empty());
         EXPECT_TRUE(CallsOf<RectangleCall>(calls).empty());
-        EXPECT_EQ(std::get<TextOutCall>(calls.back()).text,
+        EXPECT_EQ(std::get<TextOutAtCall>(calls.back()).text,
                   "DONE: Plotted " + std::to_string(count) + " points");
     }
 }
@@ -334,7 +339,7 @@ TEST(PlanePlot, CountIsHeldToTheSeriesCapacity) {
         values[i] = i % 2 == 0 ? 0.3 : 0.7;
     }
     const auto calls = Draw(values.data(), MAX_POINTS, 0, 3.8);
-    EXPECT_EQ(std::get<TextOutCall>(calls.back()).text, "DONE: Plotted 500 points");
+    EXPECT_EQ(std::get<TextOutAtCall>(calls.back()).text, "DONE: Plotted 500 points");
     RecordingSurface dc;
     DrawPlanePlot(dc, MAX_POINTS + 20, 0, 3.8, values.data());
     EXPECT_EQ(dc.Calls(), calls);
@@ -378,3 +383,5 @@ INSTANTIATE_TEST_SUITE_P(Differences, StepPause,
                                            PauseCase{"1e300 is held to a second", 1e300, 1000}));
 
 }  // namespace
+
+}  // namespace tarvel

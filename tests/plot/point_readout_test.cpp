@@ -7,6 +7,8 @@
 #include <ostream>
 #include <string>
 
+namespace tarvel {
+
 namespace {
 
 std::unique_ptr<RunRecord> WaveRecord(int points, int step, int multiple) {
@@ -80,3 +82,5 @@ TEST(PointReadoutValues, InfiniteAndHugeSeriesValuesAreWrittenInFull) {
 }
 
 }  // namespace
+
+}  // namespace tarvel

@@ -10,6 +10,8 @@
 #include "picture_window.h"
 #include "services_fake.h"
 
+namespace tarvel {
+
 namespace {
 
 std::string ReadBytes(const QString& path) {
@@ -99,3 +101,5 @@ TEST_F(PointsExport, FullDiskIsReportedAsAnError) {
 }
 
 }  // namespace
+
+}  // namespace tarvel

@@ -12,6 +12,8 @@
 #include "run_record.h"
 #include "run_setup.h"
 
+namespace tarvel {
+
 inline std::vector<std::string> CallTexts(const std::vector<SurfaceCall>& calls) {
     std::vector<std::string> texts;
     texts.reserve(calls.size());
@@ -76,3 +78,5 @@ inline bool AllCoordinatesWithin(const std::vector<SurfaceCall>& calls, long lon
     }
     return true;
 }
+
+}  // namespace tarvel

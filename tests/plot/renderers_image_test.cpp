@@ -7,6 +7,8 @@
 #include "recorded_calls.h"
 #include "surface_qt.h"
 
+namespace tarvel {
+
 namespace {
 
 constexpr QRgb kWhite = 0xffffffffu;
@@ -91,3 +93,5 @@ TEST(PaintedImage, ValuesListingDrawsText) {
 }
 
 }  // namespace
+
+}  // namespace tarvel

@@ -12,6 +12,8 @@
 #include "pixel.h"
 #include "recorded_calls.h"
 
+namespace tarvel {
+
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -139,7 +141,7 @@ TEST(WavePlot, MultipleRunsDrawRedThenGreenThenBlackLast) {
     ASSERT_EQ(calls.size(), 3u * 601u);
     EXPECT_EQ(ToString(calls[0]), "SelectObject(pen solid 1 0x000080)");
     EXPECT_EQ(ToString(calls[601]), "SelectObject(pen solid 1 0x008000)");
-    EXPECT_EQ(ToString(calls[1202]), "SelectStockObject(BLACK_PEN)");
+    EXPECT_EQ(ToString(calls[1202]), "SelectStockObject(BlackPen)");
 
     // Each run is its own series, from its own start.
     const auto rowOf = [](double v) { return std::to_string(195 - ToPixel(190 * v)); };
@@ -238,3 +240,5 @@ TEST(WavePlot, HostilePlotHeightDoesNotOverflow) {
 }
 
 }  // namespace
+
+}  // namespace tarvel

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+namespace tarvel {
+
 inline std::optional<std::string> SharedDataFile(const std::string& relativePath) {
     const char* folder = std::getenv("TARVEL_SHARED_DATA");
     if (folder == nullptr || *folder == '\0') {
@@ -25,3 +27,5 @@ inline std::optional<std::string> SharedDataFile(const std::string& relativePath
         GTEST_SKIP() << "no shared data at $TARVEL_SHARED_DATA/" << relativePath; \
     }                                                                             \
     const std::string variable = *variable##Found
+
+}  // namespace tarvel

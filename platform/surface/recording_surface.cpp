@@ -4,6 +4,8 @@
 #include <ostream>
 #include <utility>
 
+namespace tarvel {
+
 namespace {
 
 std::string HexColor(ColorRef color) {
@@ -17,9 +19,9 @@ std::string HexColor(ColorRef color) {
 
 std::string StyleText(PenStyle style) {
     switch (style) {
-        case PS_SOLID:
+        case PenStyle::Solid:
             return "solid";
-        case PS_DOT:
+        case PenStyle::Dot:
             return "dot";
     }
     return std::to_string(static_cast<int>(style));
@@ -27,10 +29,10 @@ std::string StyleText(PenStyle style) {
 
 std::string StockText(StockObject object) {
     switch (object) {
-        case WHITE_BRUSH:
-            return "WHITE_BRUSH";
-        case BLACK_PEN:
-            return "BLACK_PEN";
+        case StockObject::WhiteBrush:
+            return "WhiteBrush";
+        case StockObject::BlackPen:
+            return "BlackPen";
     }
     return std::to_string(static_cast<int>(object));
 }
@@ -77,8 +79,8 @@ struct Describe {
     std::string operator()(const EllipseCall& c) const {
         return "Ellipse(" + Numbers({c.left, c.top, c.right, c.bottom}) + ")";
     }
-    std::string operator()(const TextOutCall& c) const {
-        return "TextOut(" + Numbers({c.x, c.y}) + "," + QuotedText(c.text) + ")";
+    std::string operator()(const TextOutAtCall& c) const {
+        return "TextOutAt(" + Numbers({c.x, c.y}) + "," + QuotedText(c.text) + ")";
     }
     std::string operator()(const MessageBeepCall& c) const {
         return "MessageBeep(" + std::to_string(static_cast<int>(c.type)) + ")";
@@ -100,7 +102,7 @@ struct Perform {
     void operator()(const EllipseCall& c) const {
         surface.Ellipse(c.left, c.top, c.right, c.bottom);
     }
-    void operator()(const TextOutCall& c) const { surface.TextOut(c.x, c.y, c.text); }
+    void operator()(const TextOutAtCall& c) const { surface.TextOutAt(c.x, c.y, c.text); }
     void operator()(const MessageBeepCall& c) const { surface.MessageBeep(c.type); }
     void operator()(const SleepCall& c) const { surface.Sleep(c.milliseconds); }
 };
@@ -122,10 +124,6 @@ std::string ToString(const std::vector<SurfaceCall>& calls) {
 
 std::ostream& operator<<(std::ostream& out, const SurfaceCall& call) {
     return out << ToString(call);
-}
-
-void PrintTo(const SurfaceCall& call, std::ostream* out) {
-    *out << ToString(call);
 }
 
 void Replay(const SurfaceCall& call, Surface& surface) {
@@ -156,8 +154,8 @@ void RecordingSurface::Ellipse(int left, int top, int right, int bottom) {
     m_calls.emplace_back(EllipseCall{left, top, right, bottom});
 }
 
-void RecordingSurface::TextOut(int x, int y, const std::string& text) {
-    m_calls.emplace_back(TextOutCall{x, y, text});
+void RecordingSurface::TextOutAt(int x, int y, const std::string& text) {
+    m_calls.emplace_back(TextOutAtCall{x, y, text});
 }
 
 void RecordingSurface::MessageBeep(BeepType type) {
@@ -171,3 +169,5 @@ void RecordingSurface::Sleep(int milliseconds) {
 std::vector<SurfaceCall> RecordingSurface::TakeCalls() {
     return std::exchange(m_calls, {});
 }
+
+}  // namespace tarvel

@@ -5,13 +5,15 @@
 
 #include "pixel.h"
 
+namespace tarvel {
+
 namespace {
 
 constexpr int kFirstColumn = 5;
 constexpr int kBaseOffset = 5;  // the value 0 lies this far above the plot height
 constexpr int kMarkerHalf = 2;
-constexpr Pen kPlusPen{PS_SOLID, 1, 0x000080};   // dark red
-constexpr Pen kMinusPen{PS_SOLID, 1, 0x008000};  // dark green
+constexpr Pen kPlusPen{PenStyle::Solid, 1, 0x000080};   // dark red
+constexpr Pen kMinusPen{PenStyle::Solid, 1, 0x008000};  // dark green
 
 // Hostile steps, heights and values must not overflow an int: such pixels are
 // far off the image anyway, so they saturate like ToPixel.
@@ -48,7 +50,7 @@ void DrawWavePlot(Surface& dc, const RunRecord& record, int plotHeight, int clie
         dc.SelectObject(kMinusPen);
         DrawSeries(dc, plotHeight, baseY, step, count, record.m_dXMinus);
     }
-    dc.SelectStockObject(BLACK_PEN);
+    dc.SelectStockObject(StockObject::BlackPen);
     DrawSeries(dc, plotHeight, baseY, step, count, record.m_dX);
     if (record.m_bMidline == 1) {
         const int midY = plotHeight / 2;
@@ -56,3 +58,5 @@ void DrawWavePlot(Surface& dc, const RunRecord& record, int plotHeight, int clie
         dc.LineTo(clientWidth, midY);
     }
 }
+
+}  // namespace tarvel

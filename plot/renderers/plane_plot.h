@@ -6,6 +6,8 @@
 
 #include "surface.h"
 
+namespace tarvel {
+
 // Reads values[0 .. nPoints - 1] only (at most MAX_POINTS of them). With fewer
 // than two values there is no point to draw: the square, its curve and
 // equilibrium line are drawn and the summary reports the values held.
@@ -14,3 +16,5 @@ void DrawPlanePlot(Surface& dc, int nPoints, int bSlowMotion, double r, const do
 // The pause after a step: |x(i) - x(i-1)| + 5 ms, truncated; NaN counts as no
 // difference and the pause never exceeds a second.
 int StepPauseMilliseconds(double difference);
+
+}  // namespace tarvel

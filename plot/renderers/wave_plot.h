@@ -5,6 +5,8 @@
 #include "run_record.h"
 #include "surface.h"
 
+namespace tarvel {
+
 // Draws `count` values in the current pen: point i at column 5 + i * step and
 // row baseY - [scale * values[i]]. Reads values[0 .. count - 1] only.
 void DrawSeries(Surface& dc, int scale, int baseY, int step, int count, const double* values);
@@ -13,3 +15,5 @@ void DrawSeries(Surface& dc, int scale, int baseY, int step, int count, const do
 // when the record holds multiple runs, the main run in black on top, and the
 // mid-line at plotHeight / 2 across the client width when asked for.
 void DrawWavePlot(Surface& dc, const RunRecord& record, int plotHeight, int clientWidth);
+
+}  // namespace tarvel

@@ -8,8 +8,10 @@
 #include "values_listing.h"
 #include "wave_plot.h"
 
+namespace tarvel {
+
 bool PaintRunRecord(Surface& dc, const RunRecord& record, int clientWidth, int clientHeight) {
-    dc.SelectStockObject(WHITE_BRUSH);
+    dc.SelectStockObject(StockObject::WhiteBrush);
     dc.Rectangle(0, 0, clientWidth, clientHeight);
     switch (record.m_nFormat) {
         case FORMAT_WAVE: {
@@ -28,3 +30,5 @@ bool PaintRunRecord(Surface& dc, const RunRecord& record, int clientWidth, int c
             return false;
     }
 }
+
+}  // namespace tarvel

@@ -2,6 +2,8 @@
 
 #include "text_format.h"
 
+namespace tarvel {
+
 std::string PointReadoutText(const RunRecord& record, int column) {
     if (record.m_nFormat != FORMAT_WAVE) {
         return "This works only for wave plots";
@@ -24,3 +26,5 @@ std::string PointReadoutText(const RunRecord& record, int column) {
     }
     return FormatText("at %d x = %5.3f", step, record.m_dX[step]);
 }
+
+}  // namespace tarvel

@@ -9,9 +9,11 @@
 
 #include "surface.h"
 
+namespace tarvel {
+
 // One struct per surface operation, holding its arguments.
 struct SelectStockObjectCall {
-    StockObject object = BLACK_PEN;
+    StockObject object = StockObject::BlackPen;
     friend bool operator==(const SelectStockObjectCall&, const SelectStockObjectCall&) = default;
 };
 struct SelectObjectCall {
@@ -42,14 +44,14 @@ struct EllipseCall {
     int bottom = 0;
     friend bool operator==(const EllipseCall&, const EllipseCall&) = default;
 };
-struct TextOutCall {
+struct TextOutAtCall {
     int x = 0;
     int y = 0;
     std::string text;
-    friend bool operator==(const TextOutCall&, const TextOutCall&) = default;
+    friend bool operator==(const TextOutAtCall&, const TextOutAtCall&) = default;
 };
 struct MessageBeepCall {
-    BeepType type = MB_ICONEXCLAMATION;
+    BeepType type = BeepType::Exclamation;
     friend bool operator==(const MessageBeepCall&, const MessageBeepCall&) = default;
 };
 struct SleepCall {
@@ -60,10 +62,10 @@ struct SleepCall {
 // One recorded call: compare with ==, pick out with std::get_if.
 using SurfaceCall =
     std::variant<SelectStockObjectCall, SelectObjectCall, MoveToCall, LineToCall, RectangleCall,
-                 EllipseCall, TextOutCall, MessageBeepCall, SleepCall>;
+                 EllipseCall, TextOutAtCall, MessageBeepCall, SleepCall>;
 
 // Reads like the call: "LineTo(370,370)", "SelectObject(pen solid 2 0x00ffff)",
-// "SelectStockObject(BLACK_PEN)", "TextOut(200,10,\"DONE: Plotted 100 points\")",
+// "SelectStockObject(BlackPen)", "TextOutAt(200,10,\"DONE: Plotted 100 points\")",
 // "Sleep(5)", "MessageBeep(48)".
 std::string ToString(const SurfaceCall& call);
 // One call per line, for messages that show a whole display list.
@@ -84,7 +86,7 @@ class RecordingSurface : public Surface {
     void LineTo(int x, int y) override;
     void Rectangle(int left, int top, int right, int bottom) override;
     void Ellipse(int left, int top, int right, int bottom) override;
-    void TextOut(int x, int y, const std::string& text) override;
+    void TextOutAt(int x, int y, const std::string& text) override;
     void MessageBeep(BeepType type) override;
     void Sleep(int milliseconds) override;
 
@@ -95,3 +97,5 @@ class RecordingSurface : public Surface {
   private:
     std::vector<SurfaceCall> m_calls;
 };
+
+}  // namespace tarvel

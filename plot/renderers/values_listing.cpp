@@ -4,6 +4,8 @@
 
 #include "text_format.h"
 
+namespace tarvel {
+
 namespace {
 
 constexpr int kRowPitch = 20;
@@ -15,11 +17,13 @@ void DrawValuesListing(Surface& dc, const RunRecord& record) {
     for (int i = 0; i < count; ++i) {
         const int y = kRowPitch * i;
         if (record.m_bMultipleRuns == 1) {
-            dc.TextOut(2, y,
-                       FormatText("%02d: %7.5f -- %7.5f -- %7.5f", i, record.m_dX[i],
-                                  record.m_dXPlus[i], record.m_dXMinus[i]));
+            dc.TextOutAt(2, y,
+                         FormatText("%02d: %7.5f -- %7.5f -- %7.5f", i, record.m_dX[i],
+                                    record.m_dXPlus[i], record.m_dXMinus[i]));
         } else {
-            dc.TextOut(0, y, FormatText("%2d: %7.5f", i, record.m_dX[i]));
+            dc.TextOutAt(0, y, FormatText("%2d: %7.5f", i, record.m_dX[i]));
         }
     }
 }
+
+}  // namespace tarvel

@@ -1,4 +1,6 @@
 #pragma once
+
+namespace tarvel {
 // The pixel rule of the renderers: a real value becomes a pixel by adding 0.5
 // and truncating toward zero. NaN, infinities and values beyond +-kPixelLimit
 // saturate at +-kPixelLimit: far outside any window, yet small enough that a
@@ -7,3 +9,5 @@
 constexpr int kPixelLimit = 1 << 24;
 
 int ToPixel(double value);
+
+}  // namespace tarvel

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace tarvel {
+
 int ToPixel(double value) {
     const double shifted = value + 0.5;
     if (std::isnan(shifted) || shifted >= kPixelLimit) {
@@ -12,3 +14,5 @@ int ToPixel(double value) {
     }
     return static_cast<int>(std::trunc(shifted));
 }
+
+}  // namespace tarvel

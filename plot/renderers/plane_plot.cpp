@@ -7,6 +7,8 @@
 #include "run_record.h"
 #include "text_format.h"
 
+namespace tarvel {
+
 namespace {
 
 // The unit square: (0, 0) at pixel (10, 370), (1, 1) at (370, 10).
@@ -15,12 +17,12 @@ constexpr int kAxisRow = 370;
 constexpr double kSide = 360.0;
 
 constexpr Pen kStepPens[3] = {
-    {PS_SOLID, 1, 0x0000FF},  // red
-    {PS_SOLID, 1, 0x00B400},  // green
-    {PS_SOLID, 1, 0xFF0000},  // blue
+    {PenStyle::Solid, 1, 0x0000FF},  // red
+    {PenStyle::Solid, 1, 0x00B400},  // green
+    {PenStyle::Solid, 1, 0xFF0000},  // blue
 };
-constexpr Pen kCurvePen{PS_SOLID, 2, 0x00FFFF};      // yellow
-constexpr Pen kEquilibriumPen{PS_DOT, 1, 0x646464};  // grey
+constexpr Pen kCurvePen{PenStyle::Solid, 2, 0x00FFFF};      // yellow
+constexpr Pen kEquilibriumPen{PenStyle::Dot, 1, 0x646464};  // grey
 
 constexpr int kSlowPause = 500;
 constexpr int kMaxPause = 1000;
@@ -35,13 +37,13 @@ int Row(double u) {
 }
 
 void DrawSquare(Surface& dc, double r) {
-    dc.SelectStockObject(BLACK_PEN);
+    dc.SelectStockObject(StockObject::BlackPen);
     dc.MoveTo(kOrigin, kAxisRow);
     dc.LineTo(370, kAxisRow);
-    dc.TextOut(360, 372, "x");
+    dc.TextOutAt(360, 372, "x");
     dc.MoveTo(kOrigin, kAxisRow);
     dc.LineTo(kOrigin, 10);
-    dc.TextOut(20, 10, "xnew");
+    dc.TextOutAt(20, 10, "xnew");
     dc.MoveTo(kOrigin, kAxisRow);
     dc.LineTo(370, 10);
 
@@ -61,7 +63,7 @@ void DrawSquare(Surface& dc, double r) {
     dc.SelectObject(kEquilibriumPen);
     dc.MoveTo(k + kOrigin, kAxisRow);
     dc.LineTo(k + kOrigin, kAxisRow - k);
-    dc.TextOut(k + kOrigin < 20 ? k + kOrigin : k - 5, 372, label);
+    dc.TextOutAt(k + kOrigin < 20 ? k + kOrigin : k - 5, 372, label);
 }
 
 void SelectStepPen(Surface& dc, int step) {
@@ -69,13 +71,13 @@ void SelectStepPen(Surface& dc, int step) {
     if (slot < 3) {
         dc.SelectObject(kStepPens[slot]);
     } else {
-        dc.SelectStockObject(BLACK_PEN);
+        dc.SelectStockObject(StockObject::BlackPen);
     }
 }
 
 void Pause(Surface& dc, int bSlowMotion, double current, double previous, double next) {
     if (bSlowMotion == 1) {
-        dc.MessageBeep(current > next ? MB_ICONEXCLAMATION : MB_ICONASTERISK);
+        dc.MessageBeep(current > next ? BeepType::Exclamation : BeepType::Asterisk);
         dc.Sleep(kSlowPause);
     } else {
         dc.Sleep(StepPauseMilliseconds(current - previous));
@@ -96,12 +98,12 @@ void DrawPlanePlot(Surface& dc, int nPoints, int bSlowMotion, double r, const do
     const int n = std::clamp(nPoints, 0, MAX_POINTS);
     DrawSquare(dc, r);
     if (n < 2) {
-        dc.SelectStockObject(BLACK_PEN);
-        dc.TextOut(200, 10, FormatText("DONE: Plotted %d points", n));
+        dc.SelectStockObject(StockObject::BlackPen);
+        dc.TextOutAt(200, 10, FormatText("DONE: Plotted %d points", n));
         return;
     }
 
-    dc.SelectStockObject(BLACK_PEN);
+    dc.SelectStockObject(StockObject::BlackPen);
     const int x0 = Column(values[0]);
     const int y1 = Row(values[1]);
     dc.Ellipse(x0 - 4, 366, x0 + 4, 374);
@@ -117,7 +119,7 @@ void DrawPlanePlot(Surface& dc, int nPoints, int bSlowMotion, double r, const do
         y = Row(values[i + 1]);
         SelectStepPen(dc, i);
         dc.LineTo(x, y);
-        dc.SelectStockObject(BLACK_PEN);
+        dc.SelectStockObject(StockObject::BlackPen);
         dc.Rectangle(x - 2, y - 2, x + 2, y + 2);
         const double difference = values[i] - values[i - 1];
         if ((r < kSettlingR && std::fabs(difference) < kSettled) || values[i] == 0) {
@@ -126,7 +128,9 @@ void DrawPlanePlot(Surface& dc, int nPoints, int bSlowMotion, double r, const do
         Pause(dc, bSlowMotion, values[i], values[i - 1], values[i + 1]);
     }
 
-    dc.SelectStockObject(BLACK_PEN);
+    dc.SelectStockObject(StockObject::BlackPen);
     dc.Ellipse(x - 6, y - 6, x + 6, y + 6);
-    dc.TextOut(200, 10, FormatText("DONE: Plotted %d points", i + 1));
+    dc.TextOutAt(200, 10, FormatText("DONE: Plotted %d points", i + 1));
 }
+
+}  // namespace tarvel

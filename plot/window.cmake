@@ -1,1 +1,0 @@
-target_sources(tarvel_plot PRIVATE picture_window.cpp)
