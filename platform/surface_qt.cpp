@@ -8,6 +8,8 @@
 #include <cmath>
 #include <utility>
 
+#include "wide_line.h"
+
 namespace tarvel {
 
 namespace {
@@ -240,16 +242,26 @@ void QImageSurface::MoveTo(int x, int y) {
     m_y = y;
 }
 
-// Steps along the major axis from the start up to, not including, the end.
-// Only the steps whose major coordinate lies on the image are visited; the
-// minor coordinate is computed from the whole line, so clipping moves no pixel.
-// A wider pen thickens toward smaller coordinates (width 2: the row above, or
-// the column to the left) and caps both end points with a width x width square.
+// A 1-pixel line steps along the major axis from the start up to, not
+// including, the end. Only the steps whose major coordinate lies on the image
+// are visited; the minor coordinate is computed from the whole line, so
+// clipping moves no pixel. A wider pen draws the device's wide line (see
+// wide_line.h), end blocks included, even for a line of no length.
 void QImageSurface::LineTo(int x, int y) {
     const Int64 x0 = m_x;
     const Int64 y0 = m_y;
     m_x = x;
     m_y = y;
+    const int width = PenWidth(m_pen);
+    if (width > 1) {
+        const PixelTarget target(m_image, m_ratio);
+        const QRgb color = ToQRgb(m_pen.color);
+        RasteriseWideLine(
+            static_cast<int>(x0), static_cast<int>(y0), x, y, width,
+            WideLineClip{0, 0, target.Width(), target.Height()},
+            [&](Int64 row, Int64 from, Int64 to) { target.FillSpan(from, to, row, color); });
+        return;
+    }
     const Int64 dx = Int64{x} - x0;
     const Int64 dy = Int64{y} - y0;
     if (dx == 0 && dy == 0) {
@@ -274,9 +286,7 @@ void QImageSurface::LineTo(int x, int y) {
         last = std::min(last, major0);
     }
 
-    const Int64 width = PenWidth(m_pen);
-    const Int64 back = width / 2;
-    const bool dotted = m_pen.style == PenStyle::Dot && width == 1;
+    const bool dotted = m_pen.style == PenStyle::Dot;
     const QRgb color = ToQRgb(m_pen.color);
     const Int64 direction = majorDelta > 0 ? 1 : -1;
     for (Int64 i = first; i <= last; ++i) {
@@ -284,14 +294,10 @@ void QImageSurface::LineTo(int x, int y) {
         const Int64 minor = minor0 + MinorOffset(i, minorDelta, n);
         const QRgb pixel = dotted && i % 6 >= 3 ? kWhite : color;
         if (xMajor) {
-            target.FillBox(major, minor - back, major, minor - back + width - 1, pixel);
+            target.FillBox(major, minor, major, minor, pixel);
         } else {
-            target.FillBox(minor - back, major, minor - back + width - 1, major, pixel);
+            target.FillBox(minor, major, minor, major, pixel);
         }
-    }
-    if (width > 1) {
-        target.FillBox(x0 - back, y0 - back, x0 - back + width - 1, y0 - back + width - 1, color);
-        target.FillBox(x - back, y - back, x - back + width - 1, y - back + width - 1, color);
     }
 }
 

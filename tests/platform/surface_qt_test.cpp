@@ -14,6 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "wide_line_reference.h"
+#include "row_name.h"
+
 namespace tarvel {
 
 namespace {
@@ -80,10 +83,6 @@ struct LineCase {
     Pixel to;
     PixelSet pixels;
 };
-
-void PrintTo(const LineCase& row, std::ostream* out) {
-    *out << row.name;
-}
 
 class OnePixelLine : public ::testing::TestWithParam<LineCase> {};
 
@@ -221,10 +220,6 @@ struct ClipCase {
     Pixel to;
 };
 
-void PrintTo(const ClipCase& row, std::ostream* out) {
-    *out << row.name;
-}
-
 class ClippedLine : public ::testing::TestWithParam<ClipCase> {};
 
 // The same line drawn on a large image, shifted into it, must show the same
@@ -277,7 +272,9 @@ TEST(HugeCoordinates, LinesClipWithoutWalkingOrOverflowing) {
     image.fill(kBackground);
     dc.SelectObject(Pen{PenStyle::Solid, 2, 0});
     dc.MoveTo(INT_MAX, INT_MIN);
-    dc.LineTo(INT_MIN, INT_MAX);  // passes beside the image
+    dc.LineTo(INT_MIN, INT_MAX);  // x + y = -1: its 2-pixel band grazes (0, 0) alone
+    EXPECT_EQ(PixelsNot(image, kBackground), (PixelSet{{0, 0}}));
+    image.fill(kBackground);
     dc.SelectObject(Pen{PenStyle::Dot, 1, 0});
     dc.MoveTo(INT_MIN, 3);
     dc.LineTo(INT_MAX, 3);
@@ -356,10 +353,6 @@ struct ArtCase {
     std::vector<std::string> art;
 };
 
-void PrintTo(const ArtCase& row, std::ostream* out) {
-    *out << row.name;
-}
-
 class PenLine : public ::testing::TestWithParam<ArtCase> {};
 
 TEST_P(PenLine, DrawsThisPicture) {
@@ -397,11 +390,6 @@ INSTANTIATE_TEST_SUITE_P(
             kWide,
             {{5, 2}, {5, 5}},
             {"........", "....##..", "....##..", "....##..", "....##..", "....##..", "........"}},
-        ArtCase{"width 2 diagonal",
-                kWide,
-                {{1, 1}, {4, 4}},
-                {"##......", "###.....", "..##....", "...##...", "...##...", "........"}},
-        ArtCase{"width 2 zero length draws nothing", kWide, {{3, 3}, {3, 3}}, {"......", "......"}},
         ArtCase{"dot: 3 on, 3 off in white, end excluded",
                 kDot,
                 {{1, 1}, {12, 1}},
@@ -417,6 +405,35 @@ INSTANTIATE_TEST_SUITE_P(
                 {"............", "oogggooogggo", "............"}},
         ArtCase{"dot: leftward starts on at its start", kDot, {{9, 0}, {0, 0}}, {".gggoooggg"}}));
 
+// Every line of the reference table drawn with the 2-pixel pen on a white
+// image of the reference device's size sets exactly the reference pixels.
+class WideReferenceLine : public ::testing::TestWithParam<reference::ReferenceRow> {};
+
+TEST_P(WideReferenceLine, SetsTheReferencePixels) {
+    TARVEL_SHARED_DATA_OR_SKIP(path, reference::kWideLineReferenceFile);
+    const reference::ReferenceRow& row = GetParam();
+    ASSERT_TRUE(row.error.empty()) << row.error;
+    QImage image = Canvas(reference::kWideLineReferenceCanvas, reference::kWideLineReferenceCanvas);
+    QImageSurface dc(image);
+    dc.SelectObject(kWide);
+    dc.MoveTo(static_cast<int>(row.points.front().x), static_cast<int>(row.points.front().y));
+    for (std::size_t i = 1; i < row.points.size(); ++i) {
+        dc.LineTo(static_cast<int>(row.points[i].x), static_cast<int>(row.points[i].y));
+    }
+    reference::PixelSet drawn;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != kBackground) {
+                drawn.insert({x, y});
+            }
+        }
+    }
+    EXPECT_TRUE(drawn == row.pixels) << reference::DescribeDifference(row.pixels, drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Width2, WideReferenceLine, ::testing::ValuesIn(reference::ReferenceRows()),
+                         reference::ReferenceRowName);
+
 // ---- rectangles and ellipses ---------------------------------------------
 
 struct ShapeCase {
@@ -425,10 +442,6 @@ struct ShapeCase {
     std::array<int, 4> box;
     std::vector<std::string> art;  // of the top-left 8 x 6 pixels
 };
-
-void PrintTo(const ShapeCase& row, std::ostream* out) {
-    *out << row.name;
-}
 
 class Shape : public ::testing::TestWithParam<ShapeCase> {};
 
