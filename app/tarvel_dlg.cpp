@@ -63,6 +63,7 @@ void CtarvelDlg::OnInitDialog() {
     m_dR = 3.8;
     m_dX0 = 0.9;
     m_nHorzStep = 5;
+    m_nLastValidStep = m_nHorzStep;
     m_pPicture.reset();
     if (QWidget* plotFromFile = Control(IDC_PLOT_FROM_FILE)) {
         plotFromFile->setEnabled(false);
@@ -128,7 +129,9 @@ void CtarvelDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_X0, m_dX0);
     DDX_Check(pDX, IDC_MULTIPLE_RUNS, m_bMultipleRuns);
     DDX_Text(pDX, IDC_HORZSTEP, m_nHorzStep);
+    const bool stepRead = !pDX->Failed();
     DDV_MinMaxInt(pDX, m_nHorzStep, kMinStep, kMaxStep);
+    m_bStepOutOfRange = pDX->m_bSaveAndValidate && stepRead && pDX->Failed();
     DDX_Check(pDX, IDC_SLOW_MOTION, m_bSlowMotion);
 }
 
@@ -139,10 +142,21 @@ void CtarvelDlg::CheckInputs() {
     UpdateData(false);
 }
 
-bool CtarvelDlg::StepIsValid() const {
-    // Only a step that failed its range check is stored out of range; the
-    // command then ends where the exchange did, as Exit (OK) does.
-    return m_nHorzStep >= kMinStep && m_nHorzStep <= kMaxStep;
+bool CtarvelDlg::ReadControls() {
+    UpdateData(true);
+    // A step typed out of range ends the command where the exchange did, as
+    // Exit (OK) does. An exchange that stopped before the step leaves in the
+    // member whatever an earlier exchange stored, possibly a rejected step:
+    // the command then goes on with the last step that passed its check.
+    if (m_bStepOutOfRange) {
+        return false;
+    }
+    if (m_nHorzStep >= kMinStep && m_nHorzStep <= kMaxStep) {
+        m_nLastValidStep = m_nHorzStep;
+    } else {
+        m_nHorzStep = m_nLastValidStep;
+    }
+    return true;
 }
 
 std::unique_ptr<CPictureWindow> CtarvelDlg::MakePictureWindow() {
@@ -154,8 +168,7 @@ std::unique_ptr<CPictureWindow> CtarvelDlg::MakePictureWindow() {
 }
 
 int CtarvelDlg::NewPictureWindow(int check) {
-    UpdateData(true);
-    if (!StepIsValid()) {
+    if (!ReadControls()) {
         return 0;
     }
     if (check == 1) {
@@ -212,8 +225,7 @@ void CtarvelDlg::OnPlotFromFile() {
     }
     const std::vector<double> shown(points->rbegin(), points->rend());
 
-    UpdateData(true);
-    if (!StepIsValid() || !ReplacePictureWindow()) {
+    if (!ReadControls() || !ReplacePictureWindow()) {
         return;
     }
     m_pPicture->ShowSeries(kSeriesTitle, 0, 0, m_nHorzStep, shown.data(),

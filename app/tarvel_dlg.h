@@ -64,7 +64,10 @@ class CtarvelDlg : public QDialog {
     void BuildSystemMenu();
     // The option flag is read after the exchange, so it is passed as a member.
     void RunWith(int format, int CtarvelDlg::*optionFlag);
-    bool StepIsValid() const;
+    // The data exchange of a command, with the step rule: false when the step
+    // failed its range check in this exchange; otherwise m_nHorzStep holds a
+    // step within 1 to 20.
+    bool ReadControls();
     // Deletes the plot window and makes a new one; false, after saying so,
     // when none can be made.
     bool ReplacePictureWindow();
@@ -73,6 +76,10 @@ class CtarvelDlg : public QDialog {
     DialogControls m_controls;
     QIcon m_hIcon;
     QMenu* m_systemMenu = nullptr;
+    // The step of the last exchange that read one within 1 to 20.
+    int m_nLastValidStep = 5;
+    // Whether the last exchange read a step that failed its range check.
+    bool m_bStepOutOfRange = false;
 };
 
 }  // namespace tarvel
