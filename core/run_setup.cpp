@@ -11,6 +11,19 @@ constexpr double kNeighbourOffset = 0.001;
 
 }  // namespace
 
+PlotArea FormatPlotArea(int format, int screenWidth) {
+    switch (format) {
+        case FORMAT_WAVE:
+            return {screenWidth - 20, 200};
+        case FORMAT_VALUES:
+            return {300, 600};
+        case FORMAT_PLANE:
+            return {400, 400};
+        default:
+            return {};
+    }
+}
+
 PlotArea PrepareRun(RunRecord& record, int format, int horzStep, double r, double x0,
                     int optionFlag, int screenWidth, const MessageFunction& message,
                     const ExitFunction& exitProcess) {
@@ -19,21 +32,18 @@ PlotArea PrepareRun(RunRecord& record, int format, int horzStep, double r, doubl
     record.m_bMultipleRuns = optionFlag;
     record.m_nHorzStep = horzStep;
 
-    PlotArea area;
+    const PlotArea area = FormatPlotArea(format, screenWidth);
     switch (format) {
         case FORMAT_WAVE:
             record.m_nPoints = 300;
-            area = {screenWidth - 20, 200};
             break;
         case FORMAT_VALUES:
             record.m_nPoints = 30;
-            area = {300, 600};
             break;
         case FORMAT_PLANE:
             record.m_bMultipleRuns = 0;
             record.m_bSlowMotion = optionFlag;
             record.m_nPoints = optionFlag == 1 ? 30 : 100;
-            area = {400, 400};
             break;
         default:
             message("Program Bug: Unknown Output Format");

@@ -12,6 +12,11 @@ struct PlotArea {
     friend bool operator==(const PlotArea&, const PlotArea&) = default;
 };
 
+// The plot area of a window of `format`, the window's client size: the wave
+// plot (runs and imported series alike) spans the screen width less 20.
+// Empty for an unknown format.
+PlotArea FormatPlotArea(int format, int screenWidth);
+
 // Fills `record` for a run in `format`. `optionFlag` is "Multiple runs" for the
 // wave and values formats and "SlowMotion" for the plane format. An unknown
 // format shows "Program Bug: Unknown Output Format" and ends the process with

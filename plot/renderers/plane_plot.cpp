@@ -12,9 +12,25 @@ namespace tarvel {
 namespace {
 
 // The unit square: (0, 0) at pixel (10, 370), (1, 1) at (370, 10).
-constexpr int kOrigin = 10;
-constexpr int kAxisRow = 370;
+constexpr int kOrigin = 10;    // column of x = 0 and row of xnew = 1
+constexpr int kAxisRow = 370;  // row of xnew = 0
+constexpr int kAxisEnd = 370;  // column of x = 1
 constexpr double kSide = 360.0;
+// The labels: below the x axis, right of the xnew axis's top.
+constexpr int kLabelRow = kAxisRow + 2;
+constexpr int kXLabelColumn = kAxisEnd - 10;
+constexpr int kXnewLabelColumn = kOrigin + 10;
+// The equilibrium's label stands 15 pixels left of its line, unless that
+// would cross the xnew axis's labels near column 20.
+constexpr int kEquilibriumLabelShift = 15;
+constexpr int kEquilibriumLabelMinColumn = 20;
+// The summary, top middle.
+constexpr int kSummaryColumn = 200;
+constexpr int kSummaryRow = kOrigin;
+// Half sizes of the start circle and square, the step markers and the end circle.
+constexpr int kStartRadius = 4;
+constexpr int kMarkerRadius = 2;
+constexpr int kEndRadius = 6;
 
 constexpr Pen kStepPens[3] = {
     {PenStyle::Solid, 1, 0x0000FF},  // red
@@ -39,13 +55,13 @@ int Row(double u) {
 void DrawSquare(Surface& dc, double r) {
     dc.SelectStockObject(StockObject::BlackPen);
     dc.MoveTo(kOrigin, kAxisRow);
-    dc.LineTo(370, kAxisRow);
-    dc.TextOutAt(360, 372, "x");
+    dc.LineTo(kAxisEnd, kAxisRow);
+    dc.TextOutAt(kXLabelColumn, kLabelRow, "x");
     dc.MoveTo(kOrigin, kAxisRow);
-    dc.LineTo(kOrigin, 10);
-    dc.TextOutAt(20, 10, "xnew");
+    dc.LineTo(kOrigin, kOrigin);
+    dc.TextOutAt(kXnewLabelColumn, kOrigin, "xnew");
     dc.MoveTo(kOrigin, kAxisRow);
-    dc.LineTo(370, 10);
+    dc.LineTo(kAxisEnd, kOrigin);
 
     // u grows by repeated addition: 20 vertices, the last at u = 1.0000000000000002.
     dc.SelectObject(kCurvePen);
@@ -63,7 +79,9 @@ void DrawSquare(Surface& dc, double r) {
     dc.SelectObject(kEquilibriumPen);
     dc.MoveTo(k + kOrigin, kAxisRow);
     dc.LineTo(k + kOrigin, kAxisRow - k);
-    dc.TextOutAt(k + kOrigin < 20 ? k + kOrigin : k - 5, 372, label);
+    const int line = k + kOrigin;
+    dc.TextOutAt(line < kEquilibriumLabelMinColumn ? line : line - kEquilibriumLabelShift,
+                 kLabelRow, label);
 }
 
 void SelectStepPen(Surface& dc, int step) {
@@ -99,17 +117,18 @@ void DrawPlanePlot(Surface& dc, int nPoints, int bSlowMotion, double r, const do
     DrawSquare(dc, r);
     if (n < 2) {
         dc.SelectStockObject(StockObject::BlackPen);
-        dc.TextOutAt(200, 10, FormatText("DONE: Plotted %d points", n));
+        dc.TextOutAt(kSummaryColumn, kSummaryRow, FormatText("DONE: Plotted %d points", n));
         return;
     }
 
     dc.SelectStockObject(StockObject::BlackPen);
     const int x0 = Column(values[0]);
     const int y1 = Row(values[1]);
-    dc.Ellipse(x0 - 4, 366, x0 + 4, 374);
+    dc.Ellipse(x0 - kStartRadius, kAxisRow - kStartRadius, x0 + kStartRadius,
+               kAxisRow + kStartRadius);
     dc.MoveTo(x0, kAxisRow);
     dc.LineTo(x0, y1);
-    dc.Rectangle(x0 - 4, y1 - 4, x0 + 4, y1 + 4);
+    dc.Rectangle(x0 - kStartRadius, y1 - kStartRadius, x0 + kStartRadius, y1 + kStartRadius);
 
     int x = x0;
     int y = y1;
@@ -120,7 +139,7 @@ void DrawPlanePlot(Surface& dc, int nPoints, int bSlowMotion, double r, const do
         SelectStepPen(dc, i);
         dc.LineTo(x, y);
         dc.SelectStockObject(StockObject::BlackPen);
-        dc.Rectangle(x - 2, y - 2, x + 2, y + 2);
+        dc.Rectangle(x - kMarkerRadius, y - kMarkerRadius, x + kMarkerRadius, y + kMarkerRadius);
         const double difference = values[i] - values[i - 1];
         if ((r < kSettlingR && std::fabs(difference) < kSettled) || values[i] == 0) {
             break;
@@ -129,8 +148,8 @@ void DrawPlanePlot(Surface& dc, int nPoints, int bSlowMotion, double r, const do
     }
 
     dc.SelectStockObject(StockObject::BlackPen);
-    dc.Ellipse(x - 6, y - 6, x + 6, y + 6);
-    dc.TextOutAt(200, 10, FormatText("DONE: Plotted %d points", i + 1));
+    dc.Ellipse(x - kEndRadius, y - kEndRadius, x + kEndRadius, y + kEndRadius);
+    dc.TextOutAt(kSummaryColumn, kSummaryRow, FormatText("DONE: Plotted %d points", i + 1));
 }
 
 }  // namespace tarvel
