@@ -1,0 +1,69 @@
+#pragma once
+// The orbit (bifurcation) diagram's computation: for every pixel column, the
+// sequence of the column's r from x(0), a transient discarded, then each
+// plotted value counted in its pixel, with the column's Lyapunov exponent and
+// period. Columns run kOrbitLanes at a time, the blocks shared out over
+// threads; a stop request ends the computation with nothing.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <stop_token>
+#include <vector>
+
+#include "orbit_view.h"
+
+namespace tarvel {
+
+// The most transient or plotted iterations a request may ask for.
+inline constexpr int kOrbitMaxIterations = 1 << 24;
+
+struct OrbitRequest {
+    OrbitView view;
+    int width = 0;
+    int height = 0;
+    double x0 = 0.9;
+    int transient = 1000;
+    int plotted = 1000;
+    friend bool operator==(const OrbitRequest&, const OrbitRequest&) = default;
+};
+
+// A valid view, a size of 1..kOrbitMaxPixels each way, 0..kOrbitMaxIterations
+// transient and 1..kOrbitMaxIterations plotted iterations. Any x0 is allowed:
+// the sequence clamps it, and a NaN x0 plots nothing.
+bool IsValidOrbitRequest(const OrbitRequest& request);
+
+struct OrbitDiagram {
+    OrbitRequest request;
+    // Visits per pixel, column by column: counts[column * height + row], row 0
+    // at the top (x = xMax). A count never exceeds `plotted`.
+    std::vector<std::uint32_t> counts;
+    // Per column: lambda (-infinity when a factor was zero; NaN for a NaN x0)
+    // and the period (0: none found, chaotic or not settled).
+    std::vector<double> lyapunov;
+    std::vector<int> period;
+
+    std::uint32_t Count(int column, int row) const {
+        return counts[static_cast<std::size_t>(column) * request.height + row];
+    }
+};
+
+// The diagram of `request` on `threads` threads (0: one per core). Nothing
+// when the request is invalid or `stop` was requested before the end; the
+// threads look at `stop` every few thousand values per column block.
+std::optional<OrbitDiagram> ComputeOrbitDiagram(const OrbitRequest& request,
+                                                std::stop_token stop = {}, int threads = 0);
+
+// One column's plotted values with its lambda and period, computed by the same
+// lanes as the diagram (the given r run side by side in lock-step).
+struct OrbitColumnTrace {
+    double r = 0;
+    std::vector<double> values;
+    double lyapunov = 0;
+    int period = 0;
+};
+// One trace per r; empty when the counts are out of range.
+std::vector<OrbitColumnTrace> TraceOrbitColumns(std::span<const double> r, double x0, int transient,
+                                                int plotted);
+
+}  // namespace tarvel

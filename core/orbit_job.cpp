@@ -1,0 +1,81 @@
+#include "orbit_job.h"
+
+#include <utility>
+
+namespace tarvel {
+
+OrbitJob::OrbitJob(std::function<void()> ready, int threads)
+    : m_ready(std::move(ready)), m_threads(threads), m_thread([this] { Run(); }) {}
+
+OrbitJob::~OrbitJob() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_closing = true;
+        m_running.request_stop();
+    }
+    m_wake.notify_one();
+    m_thread.join();
+}
+
+std::uint64_t OrbitJob::Submit(const OrbitRequest& request) {
+    std::uint64_t generation = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        generation = ++m_generation;
+        m_pending = request;
+        m_running.request_stop();
+    }
+    m_wake.notify_one();
+    return generation;
+}
+
+void OrbitJob::Cancel() {
+    std::lock_guard lock(m_mutex);
+    ++m_generation;
+    m_pending.reset();
+    m_running.request_stop();
+}
+
+std::optional<OrbitDiagram> OrbitJob::Take() {
+    std::lock_guard lock(m_mutex);
+    if (!m_finished || m_finishedGeneration != m_generation) {
+        return std::nullopt;
+    }
+    std::optional<OrbitDiagram> diagram = std::move(m_finished);
+    m_finished.reset();
+    return diagram;
+}
+
+void OrbitJob::Run() {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_closing || m_pending.has_value(); });
+        if (m_closing) {
+            return;
+        }
+        const OrbitRequest request = *m_pending;
+        m_pending.reset();
+        const std::uint64_t generation = m_generation;
+        m_running = std::stop_source();
+        // Made under the lock, so Submit, Cancel and the destructor always
+        // stop the computation that is about to run.
+        const std::stop_token stop = m_running.get_token();
+        lock.unlock();
+
+        std::optional<OrbitDiagram> diagram = ComputeOrbitDiagram(request, stop, m_threads);
+
+        lock.lock();
+        if (!diagram || generation != m_generation) {
+            continue;  // cancelled, or a newer request is already waiting
+        }
+        m_finished = std::move(diagram);
+        m_finishedGeneration = generation;
+        if (m_ready) {
+            lock.unlock();
+            m_ready();
+            lock.lock();
+        }
+    }
+}
+
+}  // namespace tarvel
