@@ -1,5 +1,7 @@
 #include "points_file.h"
 
+#include <cmath>
+
 #include "text_format.h"
 
 namespace tarvel {
@@ -19,6 +21,12 @@ std::string WithTextModeLineEnds(std::string_view text) {
     return out;
 }
 
+// A NaN's sign bit means nothing (x86 makes the NaN of inf - inf negative):
+// every NaN reads "nan".
+double WithoutNanSign(double value) {
+    return std::isnan(value) ? std::fabs(value) : value;
+}
+
 }  // namespace
 
 std::string FormatPointsFile(std::string_view title, int count, int multipleRuns, const double* x,
@@ -28,9 +36,10 @@ std::string FormatPointsFile(std::string_view title, int count, int multipleRuns
     const int rows = count < POINTS_FILE_MAX_ROWS ? count : POINTS_FILE_MAX_ROWS;
     for (int i = 0; i < rows; ++i) {
         if (multipleRuns == 1) {
-            text += FormatText("at %2d x =\t%7.5f,\t%7.5f,\t%7.5f\n", i, xPlus[i], x[i], xMinus[i]);
+            text += FormatText("at %2d x =\t%7.5f,\t%7.5f,\t%7.5f\n", i, WithoutNanSign(xPlus[i]),
+                               WithoutNanSign(x[i]), WithoutNanSign(xMinus[i]));
         } else {
-            text += FormatText("%2d: %7.5f\n", i, x[i]);
+            text += FormatText("%2d: %7.5f\n", i, WithoutNanSign(x[i]));
         }
     }
     return WithTextModeLineEnds(text);

@@ -6,8 +6,8 @@
 //   one-value rows:    "%2d: %7.5f"                           x
 //   three-value rows:  "at %2d x =\t%7.5f,\t%7.5f,\t%7.5f"   x+, x, x-
 //
-// Values of any size are written in full; infinities and NaN read "inf" and
-// "nan".
+// Values of any size are written in full; infinities read "inf" and "-inf",
+// and every NaN reads "nan", whatever its sign bit.
 
 #include <string>
 #include <string_view>

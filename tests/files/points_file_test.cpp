@@ -37,41 +37,131 @@ std::vector<double> Ramp(int count, double first) {
     return values;
 }
 
-TEST(PointsFile, ThreeValueRowIsTheDocumentedBytes) {
-    std::vector<double> x(8, 0.0), plus(8, 0.0), minus(8, 0.0);
+// The two example rows: i = 7 with 0.5, 0.25, 0.125 (37 bytes) and i = 12
+// with 0.3 (13 bytes).
+TEST(PointsFile, ExampleRowsAreExactlyTheirBytes) {
+    std::vector<double> x(13, 0.0), plus(13, 0.0), minus(13, 0.0);
     plus[7] = 0.5;
     x[7] = 0.25;
     minus[7] = 0.125;
-    const auto lines = Lines(FormatPointsFile("t", 8, 1, x.data(), plus.data(), minus.data()));
-    ASSERT_EQ(lines.size(), 9u);
-    EXPECT_EQ(lines[8] + "\r\n", "at  7 x =\t0.50000,\t0.25000,\t0.12500\r\n");
-    EXPECT_EQ(lines[8].size() + 2, 37u);
-}
+    const auto threeValueLines =
+        Lines(FormatPointsFile("t", 8, 1, x.data(), plus.data(), minus.data()));
+    ASSERT_EQ(threeValueLines.size(), 9u);
+    EXPECT_EQ(threeValueLines[8] + "\r\n", "at  7 x =\t0.50000,\t0.25000,\t0.12500\r\n");
+    EXPECT_EQ(threeValueLines[8].size() + 2, 37u);
 
-TEST(PointsFile, OneValueRowIsTheDocumentedBytes) {
-    std::vector<double> x(13, 0.0);
     x[12] = 0.3;
-    const auto lines = Lines(FormatPointsFile("t", 13, 0, x.data(), nullptr, nullptr));
-    ASSERT_EQ(lines.size(), 14u);
-    EXPECT_EQ(lines[13] + "\r\n", "12: 0.30000\r\n");
-    EXPECT_EQ(lines[13].size() + 2, 13u);
+    const auto oneValueLines = Lines(FormatPointsFile("t", 13, 0, x.data(), nullptr, nullptr));
+    ASSERT_EQ(oneValueLines.size(), 14u);
+    EXPECT_EQ(oneValueLines[13] + "\r\n", "12: 0.30000\r\n");
+    EXPECT_EQ(oneValueLines[13].size() + 2, 13u);
 }
 
-TEST(PointsFile, WholeFileOfARunByteForByte) {
-    const double x[] = {0.9, 0.3419999999999999, 0.8551367999999999};
-    const double plus[] = {0.901, 0.33896, 0.85145};
-    const double minus[] = {0.899, 0.34504, 0.85875};
-    EXPECT_EQ(FormatPointsFile("Results for r=3.800, x=0.900 (s)", 3, 0, x, nullptr, nullptr),
-              "Results for r=3.800, x=0.900 (s)\r\n"
-              " 0: 0.90000\r\n"
-              " 1: 0.34200\r\n"
-              " 2: 0.85514\r\n");
-    EXPECT_EQ(FormatPointsFile("Results for r=3.800, x=0.900 (m)", 3, 1, x, plus, minus),
-              "Results for r=3.800, x=0.900 (m)\r\n"
-              "at  0 x =\t0.90100,\t0.90000,\t0.89900\r\n"
-              "at  1 x =\t0.33896,\t0.34200,\t0.34504\r\n"
-              "at  2 x =\t0.85145,\t0.85514,\t0.85875\r\n");
+// --- whole files, byte for byte ----------------------------------------------------
+
+const double kInf = std::numeric_limits<double>::infinity();
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kNegativeNaN = std::copysign(kNaN, -1.0);
+
+struct BytesCase {
+    const char* name;
+    std::string title;
+    int count;
+    int multipleRuns;
+    std::vector<double> x, plus, minus;
+    std::string bytes;
+};
+
+void PrintTo(const BytesCase& row, std::ostream* out) {
+    *out << row.name;
 }
+
+class PointsFileBytes : public testing::TestWithParam<BytesCase> {};
+
+TEST_P(PointsFileBytes, AreExactlyTheseBytes) {
+    const BytesCase& row = GetParam();
+    // One-value rows must not read the other two series.
+    const bool three = row.multipleRuns == 1;
+    EXPECT_EQ(
+        FormatPointsFile(row.title, row.count, row.multipleRuns, row.x.data(),
+                         three ? row.plus.data() : nullptr, three ? row.minus.data() : nullptr),
+        row.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PointsFileBytes,
+    testing::Values(
+        BytesCase{"a run with one-value rows",
+                  "Results for r=3.800, x=0.900 (s)",
+                  3,
+                  0,
+                  {0.9, 0.3419999999999999, 0.8551367999999999},
+                  {},
+                  {},
+                  "Results for r=3.800, x=0.900 (s)\r\n"
+                  " 0: 0.90000\r\n"
+                  " 1: 0.34200\r\n"
+                  " 2: 0.85514\r\n"},
+        BytesCase{"a run with three-value rows: x+, x, x-",
+                  "Results for r=3.800, x=0.900 (m)",
+                  3,
+                  1,
+                  {0.9, 0.3419999999999999, 0.8551367999999999},
+                  {0.901, 0.33896, 0.85145},
+                  {0.899, 0.34504, 0.85875},
+                  "Results for r=3.800, x=0.900 (m)\r\n"
+                  "at  0 x =\t0.90100,\t0.90000,\t0.89900\r\n"
+                  "at  1 x =\t0.33896,\t0.34200,\t0.34504\r\n"
+                  "at  2 x =\t0.85145,\t0.85514,\t0.85875\r\n"},
+        BytesCase{"an empty title starts with a line end",
+                  "",
+                  1,
+                  0,
+                  {0.5},
+                  {},
+                  {},
+                  "\r\n 0: 0.50000\r\n"},
+        BytesCase{"an empty title and no points: one line end", "", 0, 0, {0.5}, {}, {}, "\r\n"},
+        BytesCase{"every line feed of the title is written as CR LF",
+                  "two\nlines",
+                  0,
+                  0,
+                  {},
+                  {},
+                  {},
+                  "two\r\nlines\r\n"},
+        BytesCase{"the title ends at a NUL character",
+                  std::string("ab\0cd", 5),
+                  0,
+                  0,
+                  {},
+                  {},
+                  {},
+                  "ab\r\n"},
+        BytesCase{"three-value row with infinities and NaN",
+                  "",
+                  1,
+                  1,
+                  {kNaN},
+                  {kInf},
+                  {-kInf},
+                  "\r\nat  0 x =\t    inf,\t    nan,\t   -inf\r\n"},
+        BytesCase{"a NaN of either sign reads nan",
+                  "",
+                  2,
+                  0,
+                  {kNaN, kNegativeNaN},
+                  {},
+                  {},
+                  "\r\n 0:     nan\r\n 1:     nan\r\n"},
+        BytesCase{"a NaN of either sign reads nan in every column",
+                  "",
+                  1,
+                  1,
+                  {kNegativeNaN},
+                  {kNegativeNaN},
+                  {kNaN},
+                  "\r\nat  0 x =\t    nan,\t    nan,\t    nan\r\n"}));
 
 struct RowsCase {
     const char* name;
@@ -117,21 +207,6 @@ INSTANTIATE_TEST_SUITE_P(
                              "at 29 x =\t0.22900,\t0.12900,\t0.32900"},
                     RowsCase{"flag 2 is not 1: one-value rows", 30, 2, 30, "29: 0.12900"}));
 
-TEST(PointsFile, EmptyTitleStartsWithALineEnd) {
-    const double x[] = {0.5};
-    EXPECT_EQ(FormatPointsFile("", 1, 0, x, nullptr, nullptr), "\r\n 0: 0.50000\r\n");
-    EXPECT_EQ(FormatPointsFile("", 0, 0, x, nullptr, nullptr), "\r\n");
-}
-
-TEST(PointsFile, EveryLineFeedOfTheTitleIsWrittenAsCrLf) {
-    EXPECT_EQ(FormatPointsFile("two\nlines", 0, 0, nullptr, nullptr, nullptr), "two\r\nlines\r\n");
-}
-
-TEST(PointsFile, TitleEndsAtANulCharacter) {
-    EXPECT_EQ(FormatPointsFile(std::string_view("ab\0cd", 5), 0, 0, nullptr, nullptr, nullptr),
-              "ab\r\n");
-}
-
 TEST(PointsFile, ValuesOfAnySizeAreWrittenInFull) {
     const double inf = std::numeric_limits<double>::infinity();
     const double x[] = {
@@ -150,15 +225,6 @@ TEST(PointsFile, ValuesOfAnySizeAreWrittenInFull) {
     EXPECT_EQ(lines[7], " 6:     nan");
     EXPECT_EQ(lines[8], " 7: 0.00000");
     EXPECT_EQ(lines[9], " 8: -0.00000");
-}
-
-TEST(PointsFile, ThreeValueRowsWithInfinitiesAndNaN) {
-    const double inf = std::numeric_limits<double>::infinity();
-    const double plus[] = {inf};
-    const double x[] = {std::numeric_limits<double>::quiet_NaN()};
-    const double minus[] = {-inf};
-    EXPECT_EQ(FormatPointsFile("", 1, 1, x, plus, minus),
-              "\r\nat  0 x =\t    inf,\t    nan,\t   -inf\r\n");
 }
 
 }  // namespace

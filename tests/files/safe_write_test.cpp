@@ -1,13 +1,19 @@
+// These tests run against both versions of the safe write: the platform's own
+// and the portable one (TARVEL_TEST_SAFE_WRITE_PORTABLE), which keeps no owner.
 #include "safe_write.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <ostream>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "temp_folder.h"
 
@@ -41,7 +47,7 @@ void WriteDirectly(const fs::path& path, const std::string& bytes) {
 std::map<std::string, std::string> Snapshot(const fs::path& folder) {
     std::map<std::string, std::string> entries;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        entries[fs::relative(entry.path(), folder).string()] =
+        entries[entry.path().lexically_relative(folder).generic_string()] =
             entry.is_directory() ? "<folder>" : ReadAll(entry.path());
     }
     return entries;
@@ -53,6 +59,30 @@ bool RunningAsAdministrator() {
 #else
     return false;
 #endif
+}
+
+// Which file a path reaches (following links): device and inode on POSIX
+// systems, nothing elsewhere.
+struct FileId {
+    unsigned long long device;
+    unsigned long long inode;
+    friend bool operator==(const FileId&, const FileId&) = default;
+};
+
+void PrintTo(const FileId& id, std::ostream* out) {
+    *out << id.device << ":" << id.inode;
+}
+
+std::optional<FileId> FileIdentity(const std::string& path) {
+#ifdef TARVEL_TEST_POSIX
+    struct stat info;
+    if (::stat(path.c_str(), &info) == 0) {
+        return FileId{static_cast<unsigned long long>(info.st_dev),
+                      static_cast<unsigned long long>(info.st_ino)};
+    }
+#endif
+    static_cast<void>(path);
+    return std::nullopt;
 }
 
 const std::string kOld = "old content that is longer than the new one\r\nsecond line\r\n";
@@ -103,6 +133,7 @@ struct CannotCreateCase {
     const char* name;
     const char* path;  // inside the test's folder
     bool needsUnprivilegedUser;
+    WriteFaults faults = {};
 };
 
 void PrintTo(const CannotCreateCase& row, std::ostream* out) {
@@ -128,7 +159,7 @@ TEST_P(SafeWriteCannotCreate, ChangesNothing) {
     const auto before = Snapshot(folder.Path());
 
     const std::string path = row.path[0] ? folder.File(row.path) : std::string();
-    EXPECT_EQ(WriteFileReplacing(path, kNew), WriteOutcome::CannotCreate);
+    EXPECT_EQ(WriteFileReplacing(path, kNew, row.faults), WriteOutcome::CannotCreate);
     EXPECT_EQ(Snapshot(folder.Path()), before);
     EXPECT_EQ(fs::status(folder.File("ro.txt")).permissions(),
               fs::perms::owner_read | fs::perms::group_read);
@@ -143,7 +174,11 @@ INSTANTIATE_TEST_SUITE_P(
                     CannotCreateCase{"an existing read-only file", "ro.txt", false},
                     CannotCreateCase{"an empty path", "", false},
                     CannotCreateCase{"a new file in a folder without write permission",
-                                     "locked/new.txt", true}));
+                                     "locked/new.txt", true},
+                    CannotCreateCase{"a new file in a folder that takes none (injected)", "new.txt",
+                                     false, WriteFaults{.failCreate = EACCES}},
+                    CannotCreateCase{"a new file on a full disk (injected)", "new.txt", false,
+                                     WriteFaults{.failCreate = ENOSPC}}));
 
 // --- failures while writing ----------------------------------------------------
 
@@ -155,17 +190,6 @@ struct FaultCase {
 
 void PrintTo(const FaultCase& row, std::ostream* out) {
     *out << row.name;
-}
-
-WriteFaults Faults(std::size_t maxChunk, std::size_t failAfterBytes, bool flush, bool close,
-                   bool rename) {
-    WriteFaults faults;
-    faults.maxChunk = maxChunk;
-    faults.failAfterBytes = failAfterBytes;
-    faults.failFlush = flush;
-    faults.failClose = close;
-    faults.failRename = rename;
-    return faults;
 }
 
 class SafeWriteFaults : public testing::TestWithParam<FaultCase> {};
@@ -191,26 +215,165 @@ TEST_P(SafeWriteFaults, LeaveNoFileWhereThereWasNone) {
     }
 }
 
-constexpr std::size_t kAll = SIZE_MAX;
-
 INSTANTIATE_TEST_SUITE_P(
     Files, SafeWriteFaults,
     testing::Values(
-        FaultCase{"disk full at the first byte", Faults(kAll, 0, false, false, false),
+        FaultCase{"disk full at the first byte", {.failAfterBytes = 0}, WriteOutcome::WriteFailed},
+        FaultCase{"disk full after 10 bytes", {.failAfterBytes = 10}, WriteOutcome::WriteFailed},
+        FaultCase{"disk full one byte short",
+                  {.maxChunk = 3, .failAfterBytes = kNew.size() - 1},
                   WriteOutcome::WriteFailed},
-        FaultCase{"disk full after 10 bytes", Faults(kAll, 10, false, false, false),
-                  WriteOutcome::WriteFailed},
-        FaultCase{"disk full one byte short", Faults(3, kNew.size() - 1, false, false, false),
-                  WriteOutcome::WriteFailed},
-        FaultCase{"flush to disk fails", Faults(kAll, kAll, true, false, false),
-                  WriteOutcome::WriteFailed},
-        FaultCase{"close fails", Faults(kAll, kAll, false, true, false), WriteOutcome::WriteFailed},
-        FaultCase{"putting the file in place fails", Faults(kAll, kAll, false, false, true),
-                  WriteOutcome::WriteFailed},
+        FaultCase{"flush to disk fails", {.failFlush = true}, WriteOutcome::WriteFailed},
+        FaultCase{"close fails", {.failClose = true}, WriteOutcome::WriteFailed},
+        FaultCase{
+            "putting the file in place fails", {.failRename = true}, WriteOutcome::WriteFailed},
         FaultCase{"writes of one byte at a time still write it all",
-                  Faults(1, kAll, false, false, false), WriteOutcome::Written},
-        FaultCase{"room for exactly the bytes", Faults(5, kNew.size(), false, false, false),
+                  {.maxChunk = 1},
+                  WriteOutcome::Written},
+        FaultCase{"room for exactly the bytes",
+                  {.maxChunk = 5, .failAfterBytes = kNew.size()},
                   WriteOutcome::Written}));
+
+TEST(SafeWrite, AFullDiskWhenTheTemporaryFileIsMadeKeepsTheOldFile) {
+    TempFolder folder;
+    WriteDirectly(folder.File("POINTS.txt"), kOld);
+    const auto before = FileIdentity(folder.File("POINTS.txt"));
+    EXPECT_EQ(WriteFileReplacing(folder.File("POINTS.txt"), kNew, {.failCreate = ENOSPC}),
+              WriteOutcome::WriteFailed);
+    EXPECT_EQ(Snapshot(folder.Path()), (std::map<std::string, std::string>{{"POINTS.txt", kOld}}));
+    EXPECT_EQ(FileIdentity(folder.File("POINTS.txt")), before);
+}
+
+// --- files written in place ----------------------------------------------------
+//
+// Where replacing would change more than the content, the file itself is
+// written: it stays the same file (and keeps its other names and links), and
+// a failure says that it may be incomplete, which it then is.
+
+struct InPlaceCase {
+    const char* name;
+    // Makes POINTS.txt and what belongs with it; false when the system cannot.
+    bool (*arrange)(const TempFolder& folder);
+    WriteFaults faults;
+    std::set<std::string> entries;  // the folder's entries afterwards
+    // What must still hold of POINTS.txt besides its content.
+    void (*expectStructure)(const TempFolder& folder);
+};
+
+void PrintTo(const InPlaceCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+bool OldFile(const TempFolder& folder) {
+    WriteDirectly(folder.File("POINTS.txt"), kOld);
+    return true;
+}
+
+bool OldFileWithASecondName(const TempFolder& folder) {
+    WriteDirectly(folder.File("POINTS.txt"), kOld);
+    std::error_code error;
+    fs::create_hard_link(folder.File("POINTS.txt"), folder.File("other.txt"), error);
+    return !error;
+}
+
+bool LinkToAFileNotYetThere(const TempFolder& folder) {
+    fs::create_directory(folder.File("data"));
+    std::error_code error;
+    fs::create_symlink(fs::path("data") / "real.txt", folder.File("POINTS.txt"), error);
+    return !error;
+}
+
+void NothingMore(const TempFolder&) {}
+
+void BothNamesSeeTheSameFile(const TempFolder& folder) {
+    EXPECT_EQ(fs::hard_link_count(folder.File("POINTS.txt")), 2u);
+    EXPECT_TRUE(fs::equivalent(folder.File("POINTS.txt"), folder.File("other.txt")));
+}
+
+void TheLinkStays(const TempFolder& folder) {
+    EXPECT_TRUE(fs::is_symlink(folder.File("POINTS.txt")));
+    EXPECT_EQ(fs::read_symlink(folder.File("POINTS.txt")), fs::path("data") / "real.txt");
+}
+
+class SafeWriteInPlace : public testing::TestWithParam<InPlaceCase> {
+  protected:
+    void SetUp() override {
+        if (!GetParam().arrange(m_folder)) {
+            GTEST_SKIP() << "this system cannot make the case's links";
+        }
+        m_before = FileIdentity(m_folder.File("POINTS.txt"));
+    }
+
+    // The same file as before the write, where there was one.
+    void ExpectTheSameFile() const {
+        if (m_before) {
+            EXPECT_EQ(FileIdentity(m_folder.File("POINTS.txt")), m_before);
+        }
+    }
+    std::set<std::string> Entries() const {
+        std::set<std::string> names;
+        for (const auto& [name, content] : Snapshot(m_folder.Path())) {
+            names.insert(name);
+        }
+        return names;
+    }
+
+    TempFolder m_folder;
+    std::optional<FileId> m_before;
+};
+
+TEST_P(SafeWriteInPlace, WritesTheFileItself) {
+    const InPlaceCase& row = GetParam();
+    EXPECT_EQ(WriteFileReplacing(m_folder.File("POINTS.txt"), kNew, row.faults),
+              WriteOutcome::Written);
+    EXPECT_EQ(ReadAll(m_folder.File("POINTS.txt")), kNew);
+    ExpectTheSameFile();
+    row.expectStructure(m_folder);
+    EXPECT_EQ(Entries(), row.entries);
+}
+
+TEST_P(SafeWriteInPlace, AFailureSaysTheFileMayBeIncomplete) {
+    const InPlaceCase& row = GetParam();
+    WriteFaults faults = row.faults;
+    faults.failAfterBytes = 10;
+    EXPECT_EQ(WriteFileReplacing(m_folder.File("POINTS.txt"), kNew, faults),
+              WriteOutcome::WriteFailedInPlace);
+    // Not the old content, as the outcome says: the first bytes of the new.
+    EXPECT_EQ(ReadAll(m_folder.File("POINTS.txt")), kNew.substr(0, 10));
+    ExpectTheSameFile();
+    row.expectStructure(m_folder);
+    EXPECT_EQ(Entries(), row.entries);
+}
+
+std::vector<InPlaceCase> InPlaceCases() {
+    std::vector<InPlaceCase> rows = {
+        {"a writable file in a folder that takes no new file (injected)",
+         OldFile,
+         {.failCreate = EACCES},
+         {"POINTS.txt"},
+         NothingMore},
+        {"a file with a second hard link",
+         OldFileWithASecondName,
+         {},
+         {"POINTS.txt", "other.txt"},
+         BothNamesSeeTheSameFile},
+        {"a symbolic link to a file not there yet: created through the link",
+         LinkToAFileNotYetThere,
+         {},
+         {"POINTS.txt", "data", "data/real.txt"},
+         TheLinkStays},
+    };
+#ifndef TARVEL_TEST_SAFE_WRITE_PORTABLE
+    rows.push_back({"a file whose owner the writer cannot give a new file (injected)",
+                    OldFile,
+                    {.failKeepOwner = true},
+                    {"POINTS.txt"},
+                    NothingMore});
+#endif
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SafeWriteInPlace, testing::ValuesIn(InPlaceCases()));
 
 #ifdef TARVEL_TEST_POSIX
 
@@ -293,6 +456,36 @@ TEST(SafeWritePosix, AFileSizeLimitFailsTheRealWriteAndKeepsTheOldFile) {
     EXPECT_EQ(outcome, WriteOutcome::WriteFailed);
     EXPECT_EQ(Snapshot(folder.Path()), (std::map<std::string, std::string>{{"POINTS.txt", "old"}}));
 }
+
+TEST(SafeWritePosix, ALoopOfSymbolicLinksCannotBeCreated) {
+    TempFolder folder;
+    fs::create_symlink("b", folder.File("a"));
+    fs::create_symlink("a", folder.File("b"));
+    EXPECT_EQ(WriteFileReplacing(folder.File("a"), kNew), WriteOutcome::CannotCreate);
+    EXPECT_EQ(fs::read_symlink(folder.File("a")), "b");
+    EXPECT_EQ(fs::read_symlink(folder.File("b")), "a");
+}
+
+#ifndef TARVEL_TEST_SAFE_WRITE_PORTABLE
+// Only an administrator can give a file to someone else, so only an
+// administrator can replace it without taking it over; anyone else writes it
+// in place (the injected case of SafeWriteInPlace).
+TEST(SafeWritePosix, AFileOfAnotherOwnerKeepsItsOwnerAndGroup) {
+    if (!RunningAsAdministrator()) {
+        GTEST_SKIP() << "only an administrator can make a file of another owner";
+    }
+    TempFolder folder;
+    const std::string path = folder.File("POINTS.txt");
+    WriteDirectly(path, kOld);
+    ASSERT_EQ(::chown(path.c_str(), 12345, 23456), 0);
+    EXPECT_EQ(WriteFileReplacing(path, kNew), WriteOutcome::Written);
+    struct stat info;
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 12345u);
+    EXPECT_EQ(info.st_gid, 23456u);
+    EXPECT_EQ(ReadAll(path), kNew);
+}
+#endif
 
 #endif
 

@@ -108,9 +108,6 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"25 lines: two points, lines 21 to 25 dropped",
                  Repeat("1 1\n", 10) + Repeat("2 2\n", 10) + Repeat("3 3\n", 5),
                  {Point(1.0f), Point(2.0f)}},
-        ReadCase{"30 lines: three points in file order",
-                 Repeat("1 1\n", 10) + Repeat("2 2\n", 10) + Repeat("3 3\n", 10),
-                 {Point(1.0f), Point(2.0f), Point(3.0f)}},
         ReadCase{"empty file: no point", "", {}},
         ReadCase{"nine lines: no point", Counting(1, 9), {}},
         ReadCase{"4005 lines: 400 points", Groups(400, 5), GroupPoints(400)},
@@ -184,9 +181,9 @@ INSTANTIATE_TEST_SUITE_P(
                  k255Blanks + "\n" + Repeat("1 1\n", 8),
                  {Point(8.0f / 10.0f)}}));
 
+// Pins the mean-to-point rule the table's Point() restates: three groups in
+// file order, means -10, 0 and 10.
 TEST(SeriesReader, MeansOfMinus10To10SpanThePlotFrom0To1) {
-    EXPECT_DOUBLE_EQ(ReadSeriesPoints(Counting(0, 9)).at(0), 0.725);
-    EXPECT_DOUBLE_EQ(ReadSeriesPoints(Repeat("1 -3.5\n", 10)).at(0), 0.325);
     const auto points =
         ReadSeriesPoints(Repeat("1 -10\n", 10) + Repeat("1 0\n", 10) + Repeat("1 10\n", 10));
     EXPECT_EQ(points, (std::vector<double>{0.0, 0.5, 1.0}));

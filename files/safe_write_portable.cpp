@@ -1,0 +1,205 @@
+// The safe write with the standard library alone (used on Windows): file
+// streams, std::filesystem's permissions and rename. Not supported: the flush
+// to disk (the stream's flush hands the bytes to the system only) and the
+// owner of a replaced file.
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "safe_write.h"
+#include "safe_write_steps.h"
+#include "utf8_path.h"
+
+namespace tarvel {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Way {
+    Refuse,         // CannotCreate, nothing touched
+    Replace,        // a temporary file beside the target, renamed over it
+    InPlace,        // the existing file itself, emptied and written again
+    CreateInPlace,  // a file created through a symbolic link that names it
+};
+
+// What is at a path, and how to write it.
+struct Plan {
+    Way way = Way::Refuse;
+    fs::path target;       // the file written: the path, or the file a link names
+    bool exists = false;   // the target exists
+    fs::perms perms = {};  // the target's permissions, when it exists
+};
+
+Plan PlanWrite(const std::string& path) {
+    Plan plan;
+    plan.target = PathFromUtf8(path);
+    if (path.empty() || !plan.target.has_filename()) {
+        return plan;
+    }
+    std::error_code error;
+    const fs::file_status entry = fs::symlink_status(plan.target, error);
+    if (entry.type() == fs::file_type::not_found) {
+        plan.way = Way::Replace;  // a new file
+        return plan;
+    }
+    const fs::file_status existing = fs::status(plan.target, error);
+    if (fs::is_symlink(entry) && existing.type() == fs::file_type::not_found) {
+        plan.way = Way::CreateInPlace;  // the link stays; its target is created
+        return plan;
+    }
+    const fs::file_type type = existing.type();
+    // A rename would replace a read-only file without asking.
+    if (type == fs::file_type::none || type == fs::file_type::not_found ||
+        type == fs::file_type::directory ||
+        (existing.permissions() & fs::perms::owner_write) == fs::perms::none) {
+        return plan;
+    }
+    plan.exists = true;
+    plan.perms = existing.permissions();
+    if (type != fs::file_type::regular) {
+        plan.way = Way::InPlace;  // a device or pipe
+        return plan;
+    }
+    if (fs::is_symlink(entry)) {
+        // The link stays; the file it names is replaced in its own folder.
+        fs::path resolved = fs::canonical(plan.target, error);
+        if (error) {
+            plan.way = Way::InPlace;
+            return plan;
+        }
+        plan.target = std::move(resolved);
+    }
+    // A new file would take only one of the names.
+    const auto links = fs::hard_link_count(plan.target, error);
+    plan.way = !error && links > 1 ? Way::InPlace : Way::Replace;
+    return plan;
+}
+
+bool WriteAll(std::ofstream& out, std::string_view bytes, const WriteFaults& faults) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const std::size_t chunk = NextChunk(done, bytes.size(), faults);
+        if (chunk == 0) {
+            return false;
+        }
+        out.write(bytes.data() + done, static_cast<std::streamsize>(chunk));
+        if (!out) {
+            return false;
+        }
+        done += chunk;
+    }
+    out.flush();
+    return out.good() && !faults.failFlush;
+}
+
+// Writes, flushes and closes; the stream is closed in every case.
+bool WriteAndClose(std::ofstream& out, std::string_view bytes, const WriteFaults& faults) {
+    const bool written = WriteAll(out, bytes, faults);
+    out.close();
+    return written && !out.fail() && !faults.failClose;
+}
+
+// The stream creates a missing file; only a dangling link's target is
+// written to a path that did not exist.
+WriteOutcome WriteInPlace(const fs::path& target, std::string_view bytes,
+                          const WriteFaults& faults) {
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    if (!out.is_open()) {
+        return WriteOutcome::CannotCreate;
+    }
+    return WriteAndClose(out, bytes, faults) ? WriteOutcome::Written
+                                             : WriteOutcome::WriteFailedInPlace;
+}
+
+// --- make the temporary file ---------------------------------------------------
+
+struct TemporaryFile {
+    std::ofstream out;
+    fs::path path;
+    int error = 0;  // why it could not be made, where the runtime tells (errno)
+};
+
+void MakeTemporaryFile(const Plan& plan, const WriteFaults& faults, TemporaryFile& temporary) {
+    if (faults.failCreate != 0) {
+        temporary.error = faults.failCreate;
+        return;
+    }
+    const fs::path folder = plan.target.parent_path();
+    std::error_code error;
+    for (unsigned attempt = 0; !temporary.out.is_open() && attempt < 100; ++attempt) {
+        temporary.path = folder / TemporaryName(0, attempt);
+        if (fs::exists(temporary.path, error)) {
+            continue;
+        }
+        errno = 0;
+        temporary.out.open(temporary.path, std::ios::binary | std::ios::trunc);
+        if (!temporary.out.is_open()) {
+            temporary.error = errno;
+            break;
+        }
+    }
+}
+
+// --- put it in place -----------------------------------------------------------
+
+bool PutInPlace(const TemporaryFile& temporary, const Plan& plan, const WriteFaults& faults) {
+    std::error_code error;
+    if (plan.exists) {
+        fs::permissions(temporary.path, plan.perms, error);
+    }
+    if (faults.failRename) {
+        return false;
+    }
+    fs::rename(temporary.path, plan.target, error);
+    return !error;
+}
+
+// --- the two together ------------------------------------------------------------
+
+// No temporary file: the folder takes no new file, or the disk is full. A
+// runtime that does not say why (errno 0) gets the answer that risks nothing.
+WriteOutcome WithoutTemporaryFile(const Plan& plan, int error, std::string_view bytes,
+                                  const WriteFaults& faults) {
+    if (plan.exists && (error == EACCES || error == EPERM)) {
+        return WriteInPlace(plan.target, bytes, faults);
+    }
+    if (plan.exists && error == ENOSPC) {
+        return WriteOutcome::WriteFailed;  // writing in place would lose the old file
+    }
+    return WriteOutcome::CannotCreate;
+}
+
+WriteOutcome Replace(const Plan& plan, std::string_view bytes, const WriteFaults& faults) {
+    TemporaryFile temporary;
+    MakeTemporaryFile(plan, faults, temporary);
+    if (!temporary.out.is_open()) {
+        return WithoutTemporaryFile(plan, temporary.error, bytes, faults);
+    }
+    if (WriteAndClose(temporary.out, bytes, faults) && PutInPlace(temporary, plan, faults)) {
+        return WriteOutcome::Written;
+    }
+    std::error_code error;
+    fs::remove(temporary.path, error);
+    return WriteOutcome::WriteFailed;
+}
+
+}  // namespace
+
+WriteOutcome WriteFileReplacing(const std::string& path, std::string_view bytes,
+                                const WriteFaults& faults) {
+    const Plan plan = PlanWrite(path);
+    switch (plan.way) {
+        case Way::Refuse:
+            return WriteOutcome::CannotCreate;
+        case Way::Replace:
+            return Replace(plan, bytes, faults);
+        case Way::InPlace:
+        case Way::CreateInPlace:
+            return WriteInPlace(plan.target, bytes, faults);
+    }
+    return WriteOutcome::CannotCreate;
+}
+
+}  // namespace tarvel
