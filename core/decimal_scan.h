@@ -4,7 +4,8 @@
 // Like "%d", "%lf" and "%f": white space (" \t\n\v\f\r") is skipped, then the
 // longest decimal number is read and the rest of the text is left. Only digits,
 // a sign, one period and an exponent (e or E, a sign, digits) form a number:
-// "nan", "inf" and hexadecimal forms are not numbers.
+// "nan" and "inf" are not numbers, and a hexadecimal "0x1p3" is the number 0
+// followed by the text "x1p3".
 
 #include <cstddef>
 #include <optional>

@@ -7,29 +7,31 @@ namespace tarvel {
 
 namespace {
 
-struct Spec {
+// One conversion specification of a format: "%-8.3f" is left-aligned, 8
+// wide, 3 digits after the point, specifier 'f'.
+struct Conversion {
     bool leftAlign = false;
     bool zeroPad = false;
     bool plusSign = false;
     bool spaceSign = false;
     int width = 0;
     int precision = -1;
-    char conversion = 0;
+    char specifier = 0;
 };
 
 // Reads one conversion specification after its '%'; returns the position
-// after it, or `pos` unchanged when the text is not a specification.
-std::size_t ParseSpec(std::string_view format, std::size_t pos, Spec& spec) {
+// after it.
+std::size_t ParseConversion(std::string_view format, std::size_t pos, Conversion& conversion) {
     for (; pos < format.size(); ++pos) {
         const char c = format[pos];
         if (c == '-') {
-            spec.leftAlign = true;
+            conversion.leftAlign = true;
         } else if (c == '0') {
-            spec.zeroPad = true;
+            conversion.zeroPad = true;
         } else if (c == '+') {
-            spec.plusSign = true;
+            conversion.plusSign = true;
         } else if (c == ' ') {
-            spec.spaceSign = true;
+            conversion.spaceSign = true;
         } else {
             break;
         }
@@ -41,21 +43,21 @@ std::size_t ParseSpec(std::string_view format, std::size_t pos, Spec& spec) {
             ++pos;
         }
     };
-    readNumber(spec.width);
+    readNumber(conversion.width);
     if (pos < format.size() && format[pos] == '.') {
         ++pos;
-        readNumber(spec.precision);
+        readNumber(conversion.precision);
     }
     while (pos < format.size() && (format[pos] == 'l' || format[pos] == 'h')) {
         ++pos;
     }
     if (pos < format.size()) {
-        spec.conversion = format[pos++];
+        conversion.specifier = format[pos++];
     }
     return pos;
 }
 
-std::string FormatDouble(double value, const Spec& spec) {
+std::string FormatDouble(double value, const Conversion& conversion) {
     if (std::isnan(value)) {
         return std::signbit(value) ? "-nan" : "nan";
     }
@@ -64,11 +66,13 @@ std::string FormatDouble(double value, const Spec& spec) {
     }
     // 310 integer digits at most, plus the precision (capped) and signs.
     char buffer[512];
-    const int precision = spec.precision < 0 ? 6 : (spec.precision > 100 ? 100 : spec.precision);
+    const int precision =
+        conversion.precision < 0 ? 6 : (conversion.precision > 100 ? 100 : conversion.precision);
     const auto format =
-        spec.conversion == 'g' ? std::chars_format::general : std::chars_format::fixed;
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format,
-                                      spec.conversion == 'g' && precision == 0 ? 1 : precision);
+        conversion.specifier == 'g' ? std::chars_format::general : std::chars_format::fixed;
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, format,
+                      conversion.specifier == 'g' && precision == 0 ? 1 : precision);
     return std::string(buffer, result.ptr);
 }
 
@@ -79,21 +83,21 @@ std::string FormatInteger(long long value) {
 }
 
 // Applies sign flags and the field width to a converted number or text.
-void AppendPadded(std::string& out, std::string body, const Spec& spec, bool numeric) {
+void AppendPadded(std::string& out, std::string body, const Conversion& conversion, bool numeric) {
     if (numeric && !body.empty() && body[0] != '-') {
-        if (spec.plusSign) {
+        if (conversion.plusSign) {
             body.insert(body.begin(), '+');
-        } else if (spec.spaceSign) {
+        } else if (conversion.spaceSign) {
             body.insert(body.begin(), ' ');
         }
     }
-    const std::size_t width = static_cast<std::size_t>(spec.width);
+    const std::size_t width = static_cast<std::size_t>(conversion.width);
     if (body.size() >= width) {
         out += body;
-    } else if (spec.leftAlign) {
+    } else if (conversion.leftAlign) {
         out += body;
         out.append(width - body.size(), ' ');
-    } else if (numeric && spec.zeroPad && body.find_first_of("ni") == std::string::npos) {
+    } else if (numeric && conversion.zeroPad && body.find_first_of("ni") == std::string::npos) {
         // Zeros go between the sign and the digits.
         const std::size_t signLength = (body[0] == '-' || body[0] == '+' || body[0] == ' ') ? 1 : 0;
         out.append(body, 0, signLength);
@@ -115,9 +119,9 @@ std::string FormatTextArgs(std::string_view format, std::span<const FormatArg> a
             out += format[pos++];
             continue;
         }
-        Spec spec;
-        pos = ParseSpec(format, pos + 1, spec);
-        if (spec.conversion == '%') {
+        Conversion conversion;
+        pos = ParseConversion(format, pos + 1, conversion);
+        if (conversion.specifier == '%') {
             out += '%';
             continue;
         }
@@ -125,27 +129,27 @@ std::string FormatTextArgs(std::string_view format, std::span<const FormatArg> a
             continue;
         }
         const auto& value = args[next++].Value();
-        switch (spec.conversion) {
+        switch (conversion.specifier) {
             case 'd':
             case 'i':
                 if (const auto* v = std::get_if<long long>(&value)) {
-                    AppendPadded(out, FormatInteger(*v), spec, true);
+                    AppendPadded(out, FormatInteger(*v), conversion, true);
                 }
                 break;
             case 'f':
             case 'g':
                 if (const auto* v = std::get_if<double>(&value)) {
-                    AppendPadded(out, FormatDouble(*v, spec), spec, true);
+                    AppendPadded(out, FormatDouble(*v, conversion), conversion, true);
                 }
                 break;
             case 'c':
                 if (const auto* v = std::get_if<char>(&value)) {
-                    AppendPadded(out, std::string(1, *v), spec, false);
+                    AppendPadded(out, std::string(1, *v), conversion, false);
                 }
                 break;
             case 's':
                 if (const auto* v = std::get_if<std::string_view>(&value)) {
-                    AppendPadded(out, std::string(*v), spec, false);
+                    AppendPadded(out, std::string(*v), conversion, false);
                 }
                 break;
             default:

@@ -3,11 +3,12 @@
 //
 // Reading is scanf-like and never depends on the locale: a double as "%lf", an
 // int as "%d"; white space is skipped, the number read as far as it goes and
-// the rest ignored ("3,8" is 3, "7.9" is 7). Only decimal numbers count, so
-// "nan", "inf" and hexadecimal forms fail, and so does the empty text; "1e400"
-// reads as an infinity. An int beyond 32 bits saturates, so a range check
-// rejects it. Writing is "%.15g" and "%d"; a check box is ticked for 1 and
-// cleared otherwise.
+// the rest ignored ("3,8" is 3, "7.9" is 7). Only decimal numbers count:
+// "nan" and "inf" fail, and so does the empty text; a hexadecimal "0x1p3"
+// reads as its leading 0 (the rest, "x1p3", is ignored); "1e400" reads as an
+// infinity. An int beyond 32 bits saturates, so a range check rejects it.
+// Writing is "%.15g" and "%d"; a check box is ticked for 1 and cleared
+// otherwise.
 //
 // The first failure ends the exchange: its message is shown as a notice, the
 // failing edit box gets the focus with its whole text selected, and every

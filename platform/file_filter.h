@@ -23,9 +23,9 @@ std::vector<FileFilter> ParseFileFilter(std::string_view filter);
 
 // The entry in the name-filter form of a Qt file dialog, "text (patterns)":
 // the text without its surrounding blanks (the pattern where the text is
-// blank), then the patterns separated by blanks. "*.*" matches every file, as
-// it does in the original dialogs, so it becomes "*"; otherwise a name
-// without a period would be hidden.
+// blank), then the patterns separated by blanks. "*.*" means every file, as
+// in the Windows file dialogs, so it becomes "*"; Qt would otherwise hide a
+// name without a period.
 std::string NameFilter(const FileFilter& filter);
 
 }  // namespace tarvel

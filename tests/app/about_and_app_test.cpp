@@ -5,27 +5,15 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include "about_dlg.h"
 #include "dialog_fixture.h"
+#include "modal_dialog.h"
 #include "tarvel_app.h"
 
 namespace tarvel {
 
 namespace {
-
-// Runs `check` on the modal dialog that opens next, then closes it.
-void OnNextModal(std::function<void(QWidget*)> check) {
-    QTimer::singleShot(0, [check] {
-        QWidget* modal = QApplication::activeModalWidget();
-        ASSERT_NE(modal, nullptr);
-        check(modal);
-        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-            dialog->reject();
-        }
-    });
-}
 
 TEST_F(DialogTest, SystemMenuEndsWithSeparatorAndAbout) {
     const QList<QAction*> actions = dlg->SystemMenu()->actions();
@@ -38,7 +26,7 @@ TEST_F(DialogTest, AboutItemOpensTheAboutBox) {
     dlg->show();
     QString caption;
     QStringList texts;
-    OnNextModal([&](QWidget* about) {
+    const WhenModal<QDialog> aboutBox([&](QDialog* about) {
         caption = about->windowTitle();
         for (auto* label : about->findChildren<QLabel*>()) {
             texts << label->text();
@@ -67,7 +55,7 @@ TEST(Application, RunsTheDialogAndWritesNoSettings) {
 
     FakeServices services;
     CtarvelApp app(services);
-    OnNextModal([&services](QWidget* dialog) {
+    const WhenModal<QDialog> mainDialog([&services](QDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), "MERIDAX 1.0  (tarvel)");
         // Its boxes are modal to it alone; the dialog itself blocks no window.
         EXPECT_EQ(services.mainWindow, dialog);

@@ -1,8 +1,8 @@
 // What the user types, what the dialog says, and what the run gets.
 #include <clocale>
-#include <ostream>
 
 #include "dialog_fixture.h"
+#include "row_name.h"
 
 namespace tarvel {
 
@@ -27,10 +27,10 @@ struct EntryRow {
     const char* x0Shown;
 };
 
-void PrintTo(const EntryRow& row, std::ostream* out) {
-    *out << row.name;
-}
-
+// The reading rules themselves (commas, blanks, "nan", saturating steps ...)
+// are rows of the data exchange's own table; these rows show what the dialog
+// makes of a reading: whether a run is made, with which values, and what the
+// boxes show afterwards.
 class DataEntry : public DialogTest, public ::testing::WithParamInterface<EntryRow> {};
 
 TEST_P(DataEntry, RunValuesWith) {
@@ -49,47 +49,18 @@ TEST_P(DataEntry, RunValuesWith) {
     }
 }
 
-const std::string kLongText(10000, '7');
-
 INSTANTIATE_TEST_SUITE_P(
     Table, DataEntry,
     ::testing::Values(
-        EntryRow{"commaReadsUpToTheComma", "3,8", "0.9", "5", {}, true, 3.0, 5, "3", "0.9"},
         EntryRow{
             "lettersKeepThePreviousR", "abc", "0.5", "5", {kNumber}, true, 3.8, 5, "3.8", "0.9"},
-        EntryRow{"emptyRIsNoNumber", "", "0.9", "5", {kNumber}, true, 3.8, 5, "3.8", "0.9"},
-        EntryRow{"blanksAreNoNumber", "   ", "0.9", "5", {kNumber}, true, 3.8, 5, "3.8", "0.9"},
-        EntryRow{"nanIsNoNumber", "nan", "0.9", "5", {kNumber}, true, 3.8, 5, "3.8", "0.9"},
-        EntryRow{"infIsNoNumber", "inf", "0.9", "5", {kNumber}, true, 3.8, 5, "3.8", "0.9"},
         EntryRow{"hugeRIsResetTo4_9", "1e400", "0.9", "5", {kRHigh}, true, 4.9, 5, "4.9", "0.9"},
-        EntryRow{"longTextIsResetTo4_9",
-                 kLongText.c_str(),
-                 "0.9",
-                 "5",
-                 {kRHigh},
-                 true,
-                 4.9,
-                 5,
-                 "4.9",
-                 "0.9"},
         EntryRow{"badX0ThenStepNotRead", "2", "x", "0", {kNumber}, true, 2.0, 5, "2", "0.9"},
         EntryRow{
             "stepWithDecimalsReadsItsInteger", "3.8", "0.9", "7.9", {}, true, 3.8, 7, "3.8", "0.9"},
         EntryRow{"stepNotAnInteger", "3.8", "0.9", "x", {kInteger}, true, 3.8, 5, "3.8", "0.9"},
         EntryRow{"step0NeverReachesAWindow", "3.8", "0.9", "0", {kRange}, false, 0, 0, "", ""},
-        EntryRow{
-            "stepMinus3NeverReachesAWindow", "3.8", "0.9", "-3", {kRange}, false, 0, 0, "", ""},
         EntryRow{"step25NeverReachesAWindow", "3.8", "0.9", "25", {kRange}, false, 0, 0, "", ""},
-        EntryRow{"stepBeyond32BitsFailsTheRange",
-                 "3.8",
-                 "0.9",
-                 "99999999999",
-                 {kRange},
-                 false,
-                 0,
-                 0,
-                 "",
-                 ""},
         EntryRow{"r5IsResetTo4_9", "5", "0.9", "5", {kRHigh}, true, 4.9, 5, "4.9", "0.9"},
         EntryRow{
             "r7x2TwoMessagesRFirst", "7", "2", "5", {kRHigh, kXHigh}, true, 4.9, 5, "4.9", "0.9"}),

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "dialog_fixture.h"
+#include "row_name.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -34,12 +34,22 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 namespace tarvel {
 namespace {
 
-constexpr int kRuns = 1000;
-// Caches (fonts, glyphs, the fake's records) have filled by then.
-constexpr int kSettledRun = 100;
-// A window object left behind per run would add far more than this over the
-// 900 runs: its record alone holds three series of 500 doubles.
-constexpr std::size_t kHeapMargin = 256 * 1024;
+// The runs go through every combination of their variants (odd or even run,
+// 0 to 6 pauses played, one of three handlers) once in 42 runs.
+constexpr int kCycle = 2 * 7 * 3;
+// Caches (fonts, glyphs) have filled after one cycle; the heap is measured
+// then and after two cycles more, at the same point of the cycle.
+constexpr int kSettledRun = kCycle;
+constexpr int kMeasuredRuns = 2 * kCycle;
+constexpr int kRuns = kSettledRun + kMeasuredRuns;
+// What a run leaves behind if its window object leaks: the record alone holds
+// three series of MAX_POINTS doubles, 12,000 bytes.
+constexpr std::size_t kRecordBytes = 3 * MAX_POINTS * sizeof(double);
+// A quarter of what one record per measured run adds (84 x 12,000 bytes =
+// 1,008,000): a leak in every run shows four times over, one in every other
+// run (those replaced mid-animation) twice, while the heap's own ups and
+// downs (measured: a few KB) stay far below it.
+constexpr std::size_t kHeapMargin = kMeasuredRuns * kRecordBytes / 4;
 
 // Bytes of heap in use, where the platform tells.
 std::optional<std::size_t> HeapInUse() {
@@ -71,10 +81,6 @@ struct LoadRow {
     bool replacedMidAnimation;
 };
 
-void PrintTo(const LoadRow& row, std::ostream* out) {
-    *out << row.name;
-}
-
 class RunsInARow : public DialogTest, public ::testing::WithParamInterface<LoadRow> {};
 
 TEST_P(RunsInARow, LeaveOneWindowAndAFlatHeap) {
@@ -93,6 +99,7 @@ TEST_P(RunsInARow, LeaveOneWindowAndAFlatHeap) {
         // What the event loop does between two clicks: paints, deferred deletes.
         QApplication::processEvents();
         services.log.clear();
+        services.pauseEnds.clear();
         if (run == kSettledRun) {
             settled = HeapInUse();
         }
@@ -118,15 +125,15 @@ TEST_P(RunsInARow, LeaveOneWindowAndAFlatHeap) {
 INSTANTIATE_TEST_SUITE_P(
     Load, RunsInARow,
     ::testing::Values(
-        LoadRow{"Values", "values: 1000 runs", {&CtarvelDlg::OnRunValues}, 1, false},
-        LoadRow{"Wave", "wave: 1000 runs", {&CtarvelDlg::OnRunWave}, 1, false},
+        LoadRow{"Values", "values: 126 runs", {&CtarvelDlg::OnRunValues}, 1, false},
+        LoadRow{"Wave", "wave: 126 runs", {&CtarvelDlg::OnRunWave}, 1, false},
         LoadRow{"Plane",
-                "plane: 1000 runs, every other one replaced mid-animation",
+                "plane: 126 runs, every other one replaced mid-animation",
                 {&CtarvelDlg::OnRunPlane},
                 1,
                 true},
         LoadRow{"Mixed",
-                "values, wave, plane in turn: 1000 runs, planes replaced mid-animation",
+                "values, wave, plane in turn: 126 runs, planes replaced mid-animation",
                 {&CtarvelDlg::OnRunValues, &CtarvelDlg::OnRunWave, &CtarvelDlg::OnRunPlane},
                 3,
                 true}),

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -6,9 +7,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <cstdint>
 #include <cstdlib>
-#include <ostream>
+#include <span>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app_icon.h"
 #include "dialog_builder.h"
@@ -20,82 +25,118 @@ namespace tarvel {
 
 namespace {
 
-using namespace ControlStyle;
-using enum ControlKind;
-
-// The main dialog as its designer laid it out; template order is tab order.
-constexpr ControlTemplate kExpectedMainControls[] = {
-    {IDOK, "IDOK", DEFPUSHBUTTON, "Exit (OK)", 220, 118, 50, 16, TabStop},
-    {IDC_STATIC, "IDC_STATIC", LTEXT, "x(n+1) = r*x(n)*(1-x(n))", 155, 28, 78, 9, Group},
-    {IDC_R, "IDC_R", EDITTEXT, "", 53, 43, 40, 14, Border | TabStop | AutoHScroll},
-    {IDC_STATIC, "IDC_STATIC", LTEXT, "Value of r", 16, 43, 35, 8, Group},
-    {IDC_RUN_VALUES, "IDC_RUN_VALUES", PUSHBUTTON, "Run (Values)", 7, 91, 54, 17, TabStop},
-    {IDC_STATIC, "IDC_STATIC", LTEXT, "x(0)", 114, 43, 15, 11, Group},
-    {IDC_X0, "IDC_X0", EDITTEXT, "", 139, 43, 39, 14, Border | TabStop | AutoHScroll},
-    {IDC_RUN_WAVE, "IDC_RUN_WAVE", PUSHBUTTON, "Run (Wave Plot)", 68, 91, 65, 17, TabStop},
-    {IDC_STATIC, "IDC_STATIC", LTEXT, "0<r<5", 15, 53, 38, 12, Group},
-    {IDC_MULTIPLE_RUNS, "IDC_MULTIPLE_RUNS", AUTOCHECKBOX, "Multiple runs", 37, 73, 49, 10,
-     TabStop | LeftText | Left},
-    {IDC_HELP_BUTTON, "IDC_HELP_BUTTON", PUSHBUTTON, "Help", 227, 91, 43, 17, TabStop},
-    {IDC_PLOT_FROM_FILE, "IDC_PLOT_FROM_FILE", PUSHBUTTON, "Plot from File", 7, 119, 65, 15,
-     TabStop},
-    {IDC_STATIC, "IDC_STATIC", LTEXT, "HorzStep", 205, 43, 33, 13, Group},
-    {IDC_HORZSTEP, "IDC_HORZSTEP", EDITTEXT, "", 242, 43, 20, 14, Border | TabStop | AutoHScroll},
-    {IDC_RUN_PLANE, "IDC_RUN_PLANE", PUSHBUTTON, "Run (Plane Plot)", 144, 91, 60, 17, TabStop},
-    {IDC_STATIC, "IDC_STATIC", LTEXT, "No Multiple runs here", 137, 66, 73, 8, Group},
-    {IDC_STATIC, "IDC_STATIC", LTEXT, "INVESTIGATING CHAOS THROUGH:", 29, 20, 117, 8, Group},
-    {IDC_SLOW_MOTION, "IDC_SLOW_MOTION", AUTOCHECKBOX, "SlowMotion", 149, 81, 47, 10,
-     TabStop | LeftText},
-    {IDC_STATIC, "IDC_STATIC", LTEXT, "xnew = r*x*(1-x)   OR", 155, 20, 66, 8, Group},
-    {IDC_STATIC, "IDC_STATIC", LTEXT, "0<x<1", 111, 51, 20, 8, Group},
-};
-
-void ExpectSameControls(std::span<const ControlTemplate> actual,
-                        std::span<const ControlTemplate> expected) {
-    ASSERT_EQ(actual.size(), expected.size());
-    for (std::size_t i = 0; i < actual.size(); ++i) {
-        const ControlTemplate& a = actual[i];
-        const ControlTemplate& e = expected[i];
-        SCOPED_TRACE(std::to_string(i + 1) + ": " + std::string(e.text));
-        EXPECT_EQ(a.id, e.id);
-        EXPECT_EQ(a.idName, e.idName);
-        EXPECT_EQ(a.kind, e.kind);
-        EXPECT_EQ(a.text, e.text);
-        EXPECT_EQ(QRect(a.x, a.y, a.width, a.height), QRect(e.x, e.y, e.width, e.height));
-        EXPECT_EQ(a.style, e.style);
+// A control as one line in the words of a resource script, so the expected
+// templates below are written out as the dialog's designer lists them:
+// `IDC_R=1000 EDITTEXT "" 53,43 40x14 ES_AUTOHSCROLL WS_BORDER WS_TABSTOP`,
+// position and size in dialog units, the styles in alphabetical order.
+std::string ControlLine(const ControlTemplate& control) {
+    static constexpr std::pair<std::uint32_t, const char*> kStyleNames[] = {
+        {ControlStyle::Left, "BS_LEFT"},
+        {ControlStyle::LeftText, "BS_LEFTTEXT"},
+        {ControlStyle::AutoHScroll, "ES_AUTOHSCROLL"},
+        {ControlStyle::NoPrefix, "SS_NOPREFIX"},
+        {ControlStyle::Border, "WS_BORDER"},
+        {ControlStyle::Disabled, "WS_DISABLED"},
+        {ControlStyle::Group, "WS_GROUP"},
+        {ControlStyle::TabStop, "WS_TABSTOP"},
+    };
+    const char* kind = "?";
+    switch (control.kind) {
+        case ControlKind::DEFPUSHBUTTON:
+            kind = "DEFPUSHBUTTON";
+            break;
+        case ControlKind::PUSHBUTTON:
+            kind = "PUSHBUTTON";
+            break;
+        case ControlKind::LTEXT:
+            kind = "LTEXT";
+            break;
+        case ControlKind::EDITTEXT:
+            kind = "EDITTEXT";
+            break;
+        case ControlKind::AUTOCHECKBOX:
+            kind = "AUTOCHECKBOX";
+            break;
+        case ControlKind::ICON:
+            kind = "ICON";
+            break;
     }
+    std::ostringstream line;
+    line << control.idName << '=' << control.id << ' ' << kind << " \"" << control.text << "\" "
+         << control.x << ',' << control.y << ' ' << control.width << 'x' << control.height;
+    std::uint32_t unnamed = control.style;
+    for (const auto& [flag, name] : kStyleNames) {
+        if ((control.style & flag) != 0) {
+            line << ' ' << name;
+            unnamed &= ~flag;
+        }
+    }
+    if (unnamed != 0) {
+        line << " 0x" << std::hex << unnamed;
+    }
+    return line.str();
+}
+
+std::vector<std::string> ControlLines(std::span<const ControlTemplate> controls) {
+    std::vector<std::string> lines;
+    for (const ControlTemplate& control : controls) {
+        lines.push_back(ControlLine(control));
+    }
+    return lines;
 }
 
 TEST(MainDialogTemplate, HoldsTheTwentyControlsInTabOrder) {
     const DialogTemplate& main = kTarvelDialogTemplate;
-    EXPECT_EQ(main.id, IDD_TARVEL_DIALOG);
+    EXPECT_EQ(main.id, 102);
     EXPECT_EQ(main.caption, "MERIDAX 1.0  (tarvel)");
     EXPECT_EQ(QSize(main.width, main.height), QSize(279, 141));
     EXPECT_EQ(main.pointSize, 9);
     EXPECT_EQ(main.fontName, "Microsoft Sans Serif");
     EXPECT_EQ(main.style, DialogStyle::SystemMenu | DialogStyle::SizingBorder |
                               DialogStyle::MinimizeBox | DialogStyle::AppWindow);
-    ExpectSameControls(main.controls, kExpectedMainControls);
+    // Every static text is a group start, as the resource compiler makes an
+    // LTEXT.
+    EXPECT_THAT(
+        ControlLines(main.controls),
+        ::testing::ElementsAre(
+            "IDOK=1 DEFPUSHBUTTON \"Exit (OK)\" 220,118 50x16 WS_TABSTOP",
+            "IDC_STATIC=-1 LTEXT \"x(n+1) = r*x(n)*(1-x(n))\" 155,28 78x9 WS_GROUP",
+            "IDC_R=1000 EDITTEXT \"\" 53,43 40x14 ES_AUTOHSCROLL WS_BORDER WS_TABSTOP",
+            "IDC_STATIC=-1 LTEXT \"Value of r\" 16,43 35x8 WS_GROUP",
+            "IDC_RUN_VALUES=1001 PUSHBUTTON \"Run (Values)\" 7,91 54x17 WS_TABSTOP",
+            "IDC_STATIC=-1 LTEXT \"x(0)\" 114,43 15x11 WS_GROUP",
+            "IDC_X0=1002 EDITTEXT \"\" 139,43 39x14 ES_AUTOHSCROLL WS_BORDER WS_TABSTOP",
+            "IDC_RUN_WAVE=1003 PUSHBUTTON \"Run (Wave Plot)\" 68,91 65x17 WS_TABSTOP",
+            "IDC_STATIC=-1 LTEXT \"0<r<5\" 15,53 38x12 WS_GROUP",
+            "IDC_MULTIPLE_RUNS=1004 AUTOCHECKBOX \"Multiple runs\" 37,73 49x10 BS_LEFT BS_LEFTTEXT "
+            "WS_TABSTOP",
+            "IDC_HELP_BUTTON=1005 PUSHBUTTON \"Help\" 227,91 43x17 WS_TABSTOP",
+            "IDC_PLOT_FROM_FILE=1006 PUSHBUTTON \"Plot from File\" 7,119 65x15 WS_TABSTOP",
+            "IDC_STATIC=-1 LTEXT \"HorzStep\" 205,43 33x13 WS_GROUP",
+            "IDC_HORZSTEP=1007 EDITTEXT \"\" 242,43 20x14 ES_AUTOHSCROLL WS_BORDER WS_TABSTOP",
+            "IDC_RUN_PLANE=1008 PUSHBUTTON \"Run (Plane Plot)\" 144,91 60x17 WS_TABSTOP",
+            "IDC_STATIC=-1 LTEXT \"No Multiple runs here\" 137,66 73x8 WS_GROUP",
+            "IDC_STATIC=-1 LTEXT \"INVESTIGATING CHAOS THROUGH:\" 29,20 117x8 WS_GROUP",
+            "IDC_SLOW_MOTION=1009 AUTOCHECKBOX \"SlowMotion\" 149,81 47x10 BS_LEFTTEXT WS_TABSTOP",
+            "IDC_STATIC=-1 LTEXT \"xnew = r*x*(1-x)   OR\" 155,20 66x8 WS_GROUP",
+            "IDC_STATIC=-1 LTEXT \"0<x<1\" 111,51 20x8 WS_GROUP"));
 }
 
 TEST(AboutBoxTemplate, HoldsIconTwoLinesAndOk) {
     const DialogTemplate& about = kAboutBoxTemplate;
-    EXPECT_EQ(about.id, IDD_ABOUTBOX);
+    EXPECT_EQ(about.id, 100);
     EXPECT_EQ(about.caption, "About tarvel");
     EXPECT_EQ(QSize(about.width, about.height), QSize(235, 55));
     EXPECT_EQ(about.pointSize, 8);
     EXPECT_EQ(about.fontName, "MS Shell Dlg");
     EXPECT_EQ(about.style, DialogStyle::ModalFrame | DialogStyle::SystemMenu);
-    ASSERT_EQ(about.controls.size(), 4u);
-    const std::string_view secondLine = about.controls[2].text;
-    EXPECT_FALSE(secondLine.empty());
-    const ControlTemplate expected[] = {
-        {IDC_STATIC, "IDC_STATIC", ICON, kMainFrameIconName, 11, 17, 20, 20, NoStyle},
-        {IDC_STATIC, "IDC_STATIC", LTEXT, "tarvel Version 1.0", 40, 10, 119, 8, NoPrefix | Group},
-        {IDC_STATIC, "IDC_STATIC", LTEXT, secondLine, 40, 25, 119, 8, Group},
-        {IDOK, "IDOK", DEFPUSHBUTTON, "OK", 178, 7, 50, 16, Group | TabStop},
-    };
-    ExpectSameControls(about.controls, expected);
+    EXPECT_THAT(
+        ControlLines(about.controls),
+        ::testing::ElementsAre(
+            "IDC_STATIC=-1 ICON \"IDR_MAINFRAME\" 11,17 20x20",
+            "IDC_STATIC=-1 LTEXT \"tarvel Version 1.0\" 40,10 119x8 SS_NOPREFIX WS_GROUP",
+            "IDC_STATIC=-1 LTEXT \"Watching chaos in the logistic map\" 40,25 119x8 WS_GROUP",
+            "IDOK=1 DEFPUSHBUTTON \"OK\" 178,7 50x16 WS_GROUP WS_TABSTOP"));
 }
 
 TEST(DialogTemplates, AreFoundByIdentifier) {

@@ -1,8 +1,7 @@
 #include <QPushButton>
-#include <ostream>
 
 #include "dialog_fixture.h"
-#include "help_text.h"
+#include "row_name.h"
 
 namespace tarvel {
 
@@ -43,10 +42,6 @@ struct RunButtonRow {
     bool multiple, slowMotion;
     int format, multipleRuns, slowMotionFlag, points;
 };
-
-void PrintTo(const RunButtonRow& row, std::ostream* out) {
-    *out << row.name;
-}
 
 class RunButtons : public DialogTest, public ::testing::WithParamInterface<RunButtonRow> {};
 
@@ -140,12 +135,25 @@ TEST_F(DialogTest, EscapeEndsTheDialogWithoutAnExchange) {
 TEST_F(DialogTest, HelpShowsTheElevenLines) {
     Click(IDC_HELP_BUTTON);
     ASSERT_EQ(services.messages.size(), 1u);
-    const std::string& text = services.messages[0].text;
     EXPECT_EQ(services.messages[0].kind, MessageKind::Notice);
-    EXPECT_EQ(text, kHelpText);
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10);
-    EXPECT_NE(text.back(), '\n');
-    EXPECT_NE(text.find(" three runs on a plot window.\n\n If you left click"), std::string::npos);
+    const std::vector<std::string> lines = {
+        "Simulation of the system described in pp. 69-80",
+        " of the book 'Chaos' by Hollarby (Viking, 1987)",
+        " Enter the values for r and x(0) and then click on",
+        " one of the 'Run' buttons. A new window will pop up",
+        " with the results of simulation of xnew=r*x*(1-x)",
+        " If you check the box 'Multiple Runs' there will be",
+        " three runs on a plot window.",
+        "",
+        " If you left click on a point on the graph, a small window",
+        " pops up with the value of x there.",
+        " If you right click any place the data are saved in a text file.",
+    };
+    std::string expected;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        expected += (i == 0 ? "" : "\n") + lines[i];
+    }
+    EXPECT_EQ(services.messages[0].text, expected) << "single line feeds, none at the end";
 }
 
 class FailingAllocation : public CtarvelDlg {

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
+
+#include "row_name.h"
 
 namespace tarvel {
 
@@ -16,10 +17,6 @@ struct LimitCase {
     double expectedR, expectedX0;
     std::vector<std::string> messages;
 };
-
-void PrintTo(const LimitCase& row, std::ostream* out) {
-    *out << row.name;
-}
 
 class InputLimits : public ::testing::TestWithParam<LimitCase> {};
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "row_name.h"
 #include "text_format.h"
 
 namespace tarvel {
@@ -42,10 +42,6 @@ struct FormatCase {
     int slowMotion;
     const char* title;
 };
-
-void PrintTo(const FormatCase& row, std::ostream* out) {
-    *out << row.name;
-}
 
 class RunSetupByFormat : public ::testing::TestWithParam<FormatCase> {};
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 
+#include "row_name.h"
 #include "services_test_rows.h"
 
 namespace tarvel {
@@ -16,10 +16,6 @@ struct Row {
     const char* path;
     const char* expected;
 };
-
-void PrintTo(const Row& row, std::ostream* os) {
-    *os << row.name;
-}
 
 class ApplicationNameTest : public ::testing::TestWithParam<Row> {};
 

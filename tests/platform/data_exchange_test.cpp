@@ -8,10 +8,10 @@
 #include <climits>
 #include <cmath>
 #include <limits>
-#include <ostream>
 #include <string>
 
 #include "dialog_builder.h"
+#include "row_name.h"
 #include "services_fake.h"
 
 namespace tarvel {
@@ -98,10 +98,6 @@ struct ReadRow {
     int focus;            // the box that gets the focus; 0 for none
     Members after;
 };
-
-void PrintTo(const ReadRow& row, std::ostream* os) {
-    *os << row.name;
-}
 
 // Before each row the members are {1.5, 0.25, 0, 9, 0} and both boxes ticked,
 // so a member that was reached reads 1 from its box.

@@ -16,9 +16,10 @@
 #include <QStyleOptionButton>
 #include <climits>
 #include <cstdlib>
-#include <ostream>
 #include <string>
 #include <vector>
+
+#include "row_name.h"
 
 namespace tarvel {
 
@@ -33,10 +34,6 @@ struct UnitRow {
     int divisor;
     int pixels;
 };
-
-void PrintTo(const UnitRow& row, std::ostream* os) {
-    *os << row.name;
-}
 
 class ScaleDialogUnitTest : public ::testing::TestWithParam<UnitRow> {};
 
@@ -93,25 +90,36 @@ TEST(DialogFont, ReplacesAMissingFamilyWithTheSystemFontAtTheSameSize) {
     EXPECT_FALSE(font.italic());
 }
 
-TEST(DialogFont, MicrosoftSansSerifFallsBackToAFamilyOfTheSameWidths) {
-    const QStringList sameWidths{"Microsoft Sans Serif", "Arial",    "Liberation Sans", "Arimo",
-                                 "Nimbus Sans",          "Helvetica"};
-    QString installed;
-    for (const QString& family : sameWidths) {
-        if (installed.isEmpty() && QFontDatabase::hasFamily(family)) {
-            installed = family;
-        }
+// The templates' dialog fonts, where they are missing, are replaced by an
+// installed family of Arial's character widths (so the texts still fit their
+// controls), else by the system font; both names get the same font.
+TEST(DialogFont, MissingDialogFontsShareAFamilyOfArialsWidths) {
+    const QString system = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    const QStringList arialWidths{"Arial",       "Liberation Sans", "Arimo", "Microsoft Sans Serif",
+                                  "Nimbus Sans", "Helvetica"};
+    bool arialWidthsInstalled = false;
+    for (const QString& family : arialWidths) {
+        arialWidthsInstalled = arialWidthsInstalled || QFontDatabase::hasFamily(family);
     }
+    QStringList replacements;
     for (const char* name : {"Microsoft Sans Serif", "MS Shell Dlg"}) {
+        SCOPED_TRACE(name);
         const DialogTemplate dialogTemplate{1, "", 10, 10, 9, name, DialogStyle::NoStyle, {}};
         const QFont font = DialogFont(dialogTemplate);
-        EXPECT_EQ(font.family(),
-                  installed.isEmpty()
-                      ? QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()
-                      : installed)
-            << name;
         EXPECT_EQ(font.pointSize(), 9);
+        if (QFontDatabase::hasFamily(name)) {
+            continue;  // kept, as any installed family
+        }
+        if (arialWidthsInstalled) {
+            EXPECT_TRUE(arialWidths.contains(font.family())) << font.family().toStdString();
+            EXPECT_TRUE(QFontDatabase::hasFamily(font.family()));
+        } else {
+            EXPECT_EQ(font.family(), system);
+        }
+        replacements << font.family();
     }
+    replacements.removeDuplicates();
+    EXPECT_LE(replacements.size(), 1) << replacements.join(", ").toStdString();
 }
 
 // --- building ----------------------------------------------------------------

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 
+#include "row_name.h"
 #include "services_test_rows.h"
 
 namespace tarvel {
@@ -16,10 +16,6 @@ struct ParseRow {
     const char* filter;
     std::vector<FileFilter> expected;
 };
-
-void PrintTo(const ParseRow& row, std::ostream* os) {
-    *os << row.name;
-}
 
 class ParseFileFilterTest : public ::testing::TestWithParam<ParseRow> {};
 
@@ -59,10 +55,6 @@ struct NameRow {
     FileFilter filter;
     const char* expected;
 };
-
-void PrintTo(const NameRow& row, std::ostream* os) {
-    *os << row.name;
-}
 
 class NameFilterTest : public ::testing::TestWithParam<NameRow> {};
 

@@ -4,7 +4,8 @@
 
 #include <cmath>
 #include <limits>
-#include <ostream>
+
+#include "row_name.h"
 
 namespace tarvel {
 
@@ -15,10 +16,6 @@ struct PixelCase {
     double value;
     int pixel;
 };
-
-void PrintTo(const PixelCase& row, std::ostream* out) {
-    *out << row.name;
-}
 
 class ToPixelRule : public ::testing::TestWithParam<PixelCase> {};
 
@@ -50,10 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
         PixelCase{"NaN saturates at the positive limit", kNaN, kPixelLimit},
         PixelCase{"2^31 saturates instead of overflowing an int", 2147483648.0, kPixelLimit}));
 
-TEST(ToPixelLimit, LeavesRoomForWindowArithmetic) {
-    // A few window-sized additions to a saturated pixel must stay inside an int.
-    EXPECT_LT(static_cast<long long>(kPixelLimit) * 64, std::numeric_limits<int>::max());
-}
+// A few window-sized additions to a saturated pixel must stay inside an int.
+static_assert(static_cast<long long>(kPixelLimit) * 64 < std::numeric_limits<int>::max());
 
 }  // namespace
 

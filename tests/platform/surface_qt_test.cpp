@@ -8,14 +8,13 @@
 #include <climits>
 #include <cstdlib>
 #include <limits>
-#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "wide_line_reference.h"
 #include "row_name.h"
+#include "wide_line_reference.h"
 
 namespace tarvel {
 

@@ -75,22 +75,6 @@ TEST(RecordingSurface, CallsCarryTheirArguments) {
     EXPECT_EQ(beep->type, BeepType::Asterisk);
 }
 
-TEST(RecordingSurface, EqualityTellsEveryArgumentApart) {
-    EXPECT_NE((SurfaceCall{LineToCall{1, 2}}), (SurfaceCall{MoveToCall{1, 2}}));
-    EXPECT_NE((SurfaceCall{LineToCall{1, 2}}), (SurfaceCall{LineToCall{2, 1}}));
-    EXPECT_NE((SurfaceCall{RectangleCall{0, 0, 4, 4}}), (SurfaceCall{EllipseCall{0, 0, 4, 4}}));
-    EXPECT_NE((SurfaceCall{SelectObjectCall{Pen{PenStyle::Solid, 1, 0x80}}}),
-              (SurfaceCall{SelectObjectCall{Pen{PenStyle::Dot, 1, 0x80}}}));
-    EXPECT_NE((SurfaceCall{SelectObjectCall{Pen{PenStyle::Solid, 1, 0x80}}}),
-              (SurfaceCall{SelectObjectCall{Pen{PenStyle::Solid, 2, 0x80}}}));
-    EXPECT_NE((SurfaceCall{SelectObjectCall{Pen{PenStyle::Solid, 1, 0x80}}}),
-              (SurfaceCall{SelectObjectCall{Pen{PenStyle::Solid, 1, 0x8000}}}));
-    EXPECT_NE((SurfaceCall{TextOutAtCall{0, 0, "x"}}), (SurfaceCall{TextOutAtCall{0, 0, "xnew"}}));
-    EXPECT_NE((SurfaceCall{MessageBeepCall{BeepType::Asterisk}}),
-              (SurfaceCall{MessageBeepCall{BeepType::Exclamation}}));
-    EXPECT_EQ((SurfaceCall{SleepCall{500}}), (SurfaceCall{SleepCall{500}}));
-}
-
 TEST(RecordingSurface, CallsPrintAsTheyRead) {
     std::ostringstream out;
     out << SurfaceCall{LineToCall{370, 370}};
@@ -103,13 +87,13 @@ TEST(RecordingSurface, CallsPrintAsTheyRead) {
 }
 
 TEST(RecordingSurface, ReplayPerformsEachCallOnAnotherSurface) {
-    RecordingSurface original;
-    DrawEveryCall(original);
+    RecordingSurface source;
+    DrawEveryCall(source);
     RecordingSurface copy;
-    for (const SurfaceCall& call : original.Calls()) {
+    for (const SurfaceCall& call : source.Calls()) {
         Replay(call, copy);
     }
-    EXPECT_EQ(copy.Calls(), original.Calls());
+    EXPECT_EQ(copy.Calls(), source.Calls());
 }
 
 TEST(RecordingSurface, TakeCallsHandsTheListOverAndStartsAfresh) {

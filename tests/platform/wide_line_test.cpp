@@ -10,15 +10,14 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
-#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "row_name.h"
 #include "shared_data.h"
 #include "wide_line_reference.h"
-#include "row_name.h"
 
 namespace tarvel {
 namespace {

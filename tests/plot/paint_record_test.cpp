@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "recorded_calls.h"
+#include "row_name.h"
 
 namespace tarvel {
 
@@ -20,10 +20,6 @@ struct FormatCase {
     int height;
     std::string lastCall;
 };
-
-void PrintTo(const FormatCase& row, std::ostream* out) {
-    *out << row.name;
-}
 
 class PaintByFormat : public ::testing::TestWithParam<FormatCase> {};
 

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "pixel.h"
 #include "recorded_calls.h"
+#include "row_name.h"
 
 namespace tarvel {
 
@@ -103,10 +103,6 @@ struct EquilibriumCase {
     double r;
     std::vector<std::string> calls;  // pen, line and label
 };
-
-void PrintTo(const EquilibriumCase& row, std::ostream* out) {
-    *out << row.name;
-}
 
 class Equilibrium : public ::testing::TestWithParam<EquilibriumCase> {};
 
@@ -206,10 +202,6 @@ struct RunCase {
     int pauses;
 };
 
-void PrintTo(const RunCase& row, std::ostream* out) {
-    *out << row.name;
-}
-
 class PlaneRun : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(PlaneRun, SummaryPausesAndBeeps) {
@@ -274,15 +266,15 @@ TEST(PlanePlot, StepPensCycleRedGreenBlueBlackAndTheFirstLineIsBlack) {
 TEST(PlanePlot, SlowMotionBeepsExclamationWhenTheNextValueIsLower) {
     const auto record = MakeRun(FORMAT_PLANE, 3.8, 0.9, 1);
     const auto calls = Draw(record->m_dX, record->m_nPoints, 1, record->m_dR);
-    const auto beeps = CallsOf<MessageBeepCall>(calls);
-    ASSERT_EQ(beeps.size(), 28u);
-    for (int i = 1; i <= 28; ++i) {
-        const BeepType expected =
-            record->m_dX[i] > record->m_dX[i + 1] ? BeepType::Exclamation : BeepType::Asterisk;
-        EXPECT_EQ(beeps[static_cast<std::size_t>(i - 1)].type, expected) << "step " << i;
+    std::string beeps;
+    for (const MessageBeepCall& beep : CallsOf<MessageBeepCall>(calls)) {
+        beeps += beep.type == BeepType::Exclamation ? 'E' : 'A';
     }
-    EXPECT_EQ(beeps[0].type, BeepType::Asterisk);     // 0.342 -> 0.855
-    EXPECT_EQ(beeps[1].type, BeepType::Exclamation);  // 0.855 -> 0.471
+    // x(1..29) = 0.342 0.855 0.471 0.947 0.192 0.589 0.920 0.279 0.764 0.684
+    // 0.821 0.558 0.937 0.224 0.661 0.852 0.479 0.948 0.186 0.575 0.928 0.253
+    // 0.718 0.770 0.673 0.836 0.521 0.948 0.186. Each step beeps the
+    // exclamation (E) when the next value is lower, else the asterisk (A).
+    EXPECT_EQ(beeps, "AEAEAAEAEAEAEAAEAEAAEAAEAEAE");
 }
 
 TEST(PlanePlot, EqualNextValueBeepsAsterisk) {
@@ -360,10 +352,6 @@ struct PauseCase {
     double difference;
     int milliseconds;
 };
-
-void PrintTo(const PauseCase& row, std::ostream* out) {
-    *out << row.name;
-}
 
 class StepPause : public ::testing::TestWithParam<PauseCase> {};
 

@@ -4,8 +4,9 @@
 
 #include <limits>
 #include <memory>
-#include <ostream>
 #include <string>
+
+#include "row_name.h"
 
 namespace tarvel {
 
@@ -31,10 +32,6 @@ struct ReadoutRow {
     int points, step, multiple, column;
     const char* text;
 };
-
-void PrintTo(const ReadoutRow& row, std::ostream* out) {
-    *out << row.name;
-}
 
 class PointReadout : public ::testing::TestWithParam<ReadoutRow> {};
 

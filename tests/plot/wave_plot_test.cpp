@@ -5,12 +5,12 @@
 #include <climits>
 #include <cmath>
 #include <limits>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "pixel.h"
 #include "recorded_calls.h"
+#include "row_name.h"
 
 namespace tarvel {
 
@@ -29,10 +29,6 @@ struct SeriesCase {
     std::vector<double> values;
     std::vector<std::string> calls;
 };
-
-void PrintTo(const SeriesCase& row, std::ostream* out) {
-    *out << row.name;
-}
 
 class DrawSeriesCalls : public ::testing::TestWithParam<SeriesCase> {};
 
@@ -161,10 +157,6 @@ struct FlagCase {
     bool line;
 };
 
-void PrintTo(const FlagCase& row, std::ostream* out) {
-    *out << row.name;
-}
-
 class WavePlotFlags : public ::testing::TestWithParam<FlagCase> {};
 
 TEST_P(WavePlotFlags, AreTestedForOne) {
@@ -232,10 +224,20 @@ TEST(WavePlot, ClientTenPixelsHighOrLessStillDraws) {
 
 TEST(WavePlot, HostilePlotHeightDoesNotOverflow) {
     auto record = MakeRun(FORMAT_WAVE, 3.8, 0.9, 1);
+    record->m_bMidline = 1;
     for (const int h : {INT_MAX, INT_MIN}) {
+        SCOPED_TRACE(h);
         RecordingSurface dc;
         DrawWavePlot(dc, *record, h, INT_MAX);
-        EXPECT_TRUE(AllCoordinatesWithin(dc.Calls(), INT_MAX));
+        std::vector<SurfaceCall> calls = dc.TakeCalls();
+        ASSERT_EQ(calls.size(), 3u * 601u + 2u);
+        // The midline lies at h/2 across the whole client width, which needs
+        // no saturation; the series' points and markers saturate.
+        EXPECT_EQ(ToString(calls[calls.size() - 2]), "MoveTo(0," + std::to_string(h / 2) + ")");
+        EXPECT_EQ(ToString(calls.back()),
+                  "LineTo(" + std::to_string(INT_MAX) + "," + std::to_string(h / 2) + ")");
+        calls.resize(calls.size() - 2);
+        EXPECT_TRUE(AllCoordinatesWithin(calls, kPixelLimit + 2));
     }
 }
 
