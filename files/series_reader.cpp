@@ -48,7 +48,7 @@ class TextModeLines {
 };
 
 // The number of a line scanned like "%d %f". A NUL character, which ends the
-// text of the original scan, stops this one too: it is neither white space
+// text of a C string scanned with "%d %f", stops this scan too: it is neither white space
 // nor part of a number.
 std::optional<float> ScanLineValue(std::string_view line) {
     const auto integer = ScanInt(line);
