@@ -1,11 +1,23 @@
 // The safe write with the standard library alone (used on Windows): file
-// streams, std::filesystem's permissions and rename. Not supported: the flush
-// to disk (the stream's flush hands the bytes to the system only) and the
-// owner of a replaced file.
+// streams, std::filesystem's permissions and rename; on Windows one system
+// call besides, for the count of a file's names. Not supported: the flush to
+// disk (the stream's flush hands the bytes to the system only) and the owner
+// of a replaced file.
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#endif
 
 #include "safe_write.h"
 #include "safe_write_steps.h"
@@ -23,6 +35,29 @@ enum class Way {
     InPlace,        // the existing file itself, emptied and written again
     CreateInPlace,  // a file created through a symbolic link that names it
 };
+
+// How many names (hard links) the file has, or 0 when that cannot be told.
+// MinGW's std::filesystem::hard_link_count reads the C runtime's stat, whose
+// count is always 1 on Windows; the file's own information has the real one.
+std::uintmax_t HardLinkCount(const fs::path& file) {
+#ifdef _WIN32
+    // Reading attributes only: no other handle's sharing mode can refuse it.
+    const HANDLE handle = ::CreateFileW(file.c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return 0;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool known = ::GetFileInformationByHandle(handle, &info) != 0;
+    ::CloseHandle(handle);
+    return known ? info.nNumberOfLinks : 0;
+#else
+    std::error_code error;
+    const std::uintmax_t links = fs::hard_link_count(file, error);
+    return error ? 0 : links;
+#endif
+}
 
 // What is at a path, and how to write it.
 struct Plan {
@@ -72,8 +107,7 @@ Plan PlanWrite(const std::string& path) {
         plan.target = std::move(resolved);
     }
     // A new file would take only one of the names.
-    const auto links = fs::hard_link_count(plan.target, error);
-    plan.way = !error && links > 1 ? Way::InPlace : Way::Replace;
+    plan.way = HardLinkCount(plan.target) > 1 ? Way::InPlace : Way::Replace;
     return plan;
 }
 

@@ -2,7 +2,8 @@
 # Builds tarvel with AddressSanitizer and UndefinedBehaviorSanitizer and runs
 # every test through CTest; then builds the Qt-free layers alone, without Qt,
 # and runs their tests under ThreadSanitizer, which proves that those layers
-# need no Qt and that the threaded code is free of data races.
+# need no Qt and that the threaded code is free of data races; last builds
+# those layers for Windows and runs their tests under Wine.
 # Arguments go to the first CTest run (for example -R or -L).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,3 +16,8 @@ ctest --preset asan "$@"
 cmake --preset tsan
 cmake --build --preset tsan
 ctest --preset tsan
+
+# The Qt-free layers built for Windows with MinGW-w64 and tested under Wine.
+cmake --preset windows-cross
+cmake --build --preset windows-cross
+ctest --preset windows-cross

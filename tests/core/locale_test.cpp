@@ -13,12 +13,19 @@ namespace tarvel {
 
 namespace {
 
+// A German locale, whose decimal separator is a comma. The test build
+// generates the POSIX one under $LOCPATH; Windows' C runtime has its own.
+#ifdef _WIN32
+constexpr const char* kCommaLocale = "German_Germany.1252";
+#else
+constexpr const char* kCommaLocale = "de_DE.UTF-8";
+#endif
+
 class CommaDecimalLocale : public ::testing::Test {
   protected:
     void SetUp() override {
         m_previous = std::setlocale(LC_ALL, nullptr);
-        ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
-            << "the test build generates de_DE.UTF-8 under $LOCPATH";
+        ASSERT_NE(std::setlocale(LC_ALL, kCommaLocale), nullptr) << "no locale " << kCommaLocale;
         char buffer[16];
         std::snprintf(buffer, sizeof buffer, "%5.3f", 3.8);
         ASSERT_EQ(std::string(buffer), "3,800") << "the C library must be in a comma locale";

@@ -1,5 +1,6 @@
 // These tests run against both versions of the safe write: the platform's own
 // and the portable one (TARVEL_TEST_SAFE_WRITE_PORTABLE), which keeps no owner.
+// Windows has the portable one only.
 #include "safe_write.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,21 @@
 #include <vector>
 
 #include "temp_folder.h"
+#include "utf8_path.h"
 
-#if defined(__unix__) || defined(__APPLE__)
+#if defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#ifndef TARVEL_TEST_SAFE_WRITE_PORTABLE
+#define TARVEL_TEST_SAFE_WRITE_PORTABLE 1
+#endif
+#elif defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -61,8 +75,9 @@ bool RunningAsAdministrator() {
 #endif
 }
 
-// Which file a path reaches (following links): device and inode on POSIX
-// systems, nothing elsewhere.
+// Which file a path reaches (following links) and how many names it has:
+// device and inode on POSIX systems, volume and file index on Windows. Asked
+// of the system itself: MinGW's std::filesystem counts one name for every file.
 struct FileId {
     unsigned long long device;
     unsigned long long inode;
@@ -73,16 +88,48 @@ void PrintTo(const FileId& id, std::ostream* out) {
     *out << id.device << ":" << id.inode;
 }
 
-std::optional<FileId> FileIdentity(const std::string& path) {
-#ifdef TARVEL_TEST_POSIX
+struct FileFacts {
+    FileId id;
+    unsigned long long links;
+};
+
+std::optional<FileFacts> FactsOf(const std::string& path) {
+#if defined(_WIN32)
+    const HANDLE handle = ::CreateFileW(PathFromUtf8(path).c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return std::nullopt;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool known = ::GetFileInformationByHandle(handle, &info) != 0;
+    ::CloseHandle(handle);
+    if (known) {
+        return FileFacts{
+            {info.dwVolumeSerialNumber,
+             (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow},
+            info.nNumberOfLinks};
+    }
+#elif defined(TARVEL_TEST_POSIX)
     struct stat info;
     if (::stat(path.c_str(), &info) == 0) {
-        return FileId{static_cast<unsigned long long>(info.st_dev),
-                      static_cast<unsigned long long>(info.st_ino)};
+        return FileFacts{{static_cast<unsigned long long>(info.st_dev),
+                          static_cast<unsigned long long>(info.st_ino)},
+                         static_cast<unsigned long long>(info.st_nlink)};
     }
 #endif
     static_cast<void>(path);
     return std::nullopt;
+}
+
+std::optional<FileId> FileIdentity(const std::string& path) {
+    const auto facts = FactsOf(path);
+    return facts ? std::optional<FileId>(facts->id) : std::nullopt;
+}
+
+std::optional<unsigned long long> LinkCount(const std::string& path) {
+    const auto facts = FactsOf(path);
+    return facts ? std::optional<unsigned long long>(facts->links) : std::nullopt;
 }
 
 const std::string kOld = "old content that is longer than the new one\r\nsecond line\r\n";
@@ -120,11 +167,18 @@ TEST(SafeWrite, EmptyContentAndBinaryBytes) {
     EXPECT_EQ(ReadAll(folder.File("x")), bytes);
 }
 
+// UTF-8 names; on Windows no narrow code page holds all of these characters.
 TEST(SafeWrite, NamesWithNonAsciiCharacters) {
     TempFolder folder;
-    const std::string name = "Punkte \xC3\xBC.txt";  // UTF-8
+    const std::string subfolder = "\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC";  // é 日本
+    const std::string name = subfolder + "/Punkte \xC3\xBC.txt";        // ü
+    ASSERT_TRUE(fs::create_directory(PathFromUtf8(folder.File(subfolder))));
+    EXPECT_EQ(WriteFileReplacing(folder.File(name), kOld), WriteOutcome::Written);
     EXPECT_EQ(WriteFileReplacing(folder.File(name), kNew), WriteOutcome::Written);
-    EXPECT_EQ(ReadAll(folder.Path() / fs::path(std::u8string(name.begin(), name.end()))), kNew);
+    EXPECT_EQ(ReadAll(PathFromUtf8(folder.File(name))), kNew);
+    EXPECT_EQ(std::distance(fs::directory_iterator(PathFromUtf8(folder.File(subfolder))),
+                            fs::directory_iterator()),
+              1);
 }
 
 // --- files that cannot be created -------------------------------------------
@@ -157,28 +211,36 @@ TEST_P(SafeWriteCannotCreate, ChangesNothing) {
     fs::create_directory(folder.File("locked"));
     fs::permissions(folder.File("locked"), fs::perms::owner_read | fs::perms::owner_exec);
     const auto before = Snapshot(folder.Path());
+    // Windows keeps a read-only attribute only: the bits read back as r--r--r--.
+    const fs::perms readOnly = fs::status(folder.File("ro.txt")).permissions();
 
     const std::string path = row.path[0] ? folder.File(row.path) : std::string();
     EXPECT_EQ(WriteFileReplacing(path, kNew, row.faults), WriteOutcome::CannotCreate);
     EXPECT_EQ(Snapshot(folder.Path()), before);
-    EXPECT_EQ(fs::status(folder.File("ro.txt")).permissions(),
-              fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_EQ(fs::status(folder.File("ro.txt")).permissions(), readOnly);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, SafeWriteCannotCreate,
-    testing::Values(CannotCreateCase{"folder missing", "missing/POINTS.txt", false},
-                    CannotCreateCase{"a file where a folder belongs", "old.txt/POINTS.txt", false},
-                    CannotCreateCase{"the name of a folder", "sub", false},
-                    CannotCreateCase{"a name ending in a separator", "sub/", false},
-                    CannotCreateCase{"an existing read-only file", "ro.txt", false},
-                    CannotCreateCase{"an empty path", "", false},
-                    CannotCreateCase{"a new file in a folder without write permission",
-                                     "locked/new.txt", true},
-                    CannotCreateCase{"a new file in a folder that takes none (injected)", "new.txt",
-                                     false, WriteFaults{.failCreate = EACCES}},
-                    CannotCreateCase{"a new file on a full disk (injected)", "new.txt", false,
-                                     WriteFaults{.failCreate = ENOSPC}}));
+std::vector<CannotCreateCase> CannotCreateCases() {
+    std::vector<CannotCreateCase> rows = {
+        {"folder missing", "missing/POINTS.txt", false},
+        {"a file where a folder belongs", "old.txt/POINTS.txt", false},
+        {"the name of a folder", "sub", false},
+        {"a name ending in a separator", "sub/", false},
+        {"an existing read-only file", "ro.txt", false},
+        {"an empty path", "", false},
+        {"a new file in a folder that takes none (injected)", "new.txt", false,
+         WriteFaults{.failCreate = EACCES}},
+        {"a new file on a full disk (injected)", "new.txt", false,
+         WriteFaults{.failCreate = ENOSPC}},
+    };
+#ifdef TARVEL_TEST_POSIX
+    // Windows ignores the read-only attribute of a folder.
+    rows.push_back({"a new file in a folder without write permission", "locked/new.txt", true});
+#endif
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SafeWriteCannotCreate, testing::ValuesIn(CannotCreateCases()));
 
 // --- failures while writing ----------------------------------------------------
 
@@ -286,8 +348,9 @@ bool LinkToAFileNotYetThere(const TempFolder& folder) {
 void NothingMore(const TempFolder&) {}
 
 void BothNamesSeeTheSameFile(const TempFolder& folder) {
-    EXPECT_EQ(fs::hard_link_count(folder.File("POINTS.txt")), 2u);
+    EXPECT_EQ(LinkCount(folder.File("POINTS.txt")), 2u);
     EXPECT_TRUE(fs::equivalent(folder.File("POINTS.txt"), folder.File("other.txt")));
+    EXPECT_EQ(ReadAll(folder.File("other.txt")), ReadAll(folder.File("POINTS.txt")));
 }
 
 void TheLinkStays(const TempFolder& folder) {

@@ -14,6 +14,7 @@
 
 #include "shared_data.h"
 #include "temp_folder.h"
+#include "utf8_path.h"
 
 namespace tarvel {
 
@@ -252,6 +253,18 @@ class SeriesFileTest : public testing::Test {
 TEST_F(SeriesFileTest, ReadsTheBytesOfTheFileAsTheyAre) {
     const std::string bytes = Counting(0, 9, "\r\n") + "\x1A" + Counting(0, 9);
     const auto points = ReadSeriesFile(Write("series.txt", bytes));
+    ASSERT_TRUE(points);
+    ExpectSamePoints(*points, {Point(4.5f)});
+}
+
+// The name comes as UTF-8. On Windows the file must be opened by its UTF-16
+// name: no narrow code page holds e-acute, u-umlaut and Japanese together.
+TEST_F(SeriesFileTest, ReadsAFileWhoseFolderAndNameAreNotAscii) {
+    const std::string folder = "Reihe \xC3\xA9\xC3\xBC";                // é ü
+    const std::string path = folder + "/\xE6\x97\xA5\xE6\x9C\xAC.txt";  // 日本
+    ASSERT_TRUE(std::filesystem::create_directory(PathFromUtf8(m_folder.File(folder))));
+    std::ofstream(PathFromUtf8(m_folder.File(path)), std::ios::binary) << Counting(0, 9);
+    const auto points = ReadSeriesFile(m_folder.File(path));
     ASSERT_TRUE(points);
     ExpectSamePoints(*points, {Point(4.5f)});
 }

@@ -9,6 +9,8 @@
 #include <random>
 #include <string>
 
+#include "utf8_path.h"
+
 namespace tarvel {
 
 class TempFolder {
@@ -25,12 +27,13 @@ class TempFolder {
         std::filesystem::create_directories(m_path);
     }
     ~TempFolder() {
-        // Folders a test made read-only must take removals again.
+        // Folders a test made read-only must take removals again, and on
+        // Windows read-only files too.
         std::error_code error;
         AllowWriting(m_path);
         for (auto it = std::filesystem::recursive_directory_iterator(m_path, error);
              !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-            if (it->is_directory(error) && !it->is_symlink(error)) {
+            if (!it->is_symlink(error)) {
                 AllowWriting(it->path());
             }
         }
@@ -40,7 +43,13 @@ class TempFolder {
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& Path() const { return m_path; }
-    std::string File(const std::string& name) const { return (m_path / name).string(); }
+    // The path of `name` (UTF-8) inside the folder, in UTF-8 as the files
+    // layer takes it. path::string() would give the system's narrow code page
+    // on Windows.
+    std::string File(const std::string& name) const {
+        const std::u8string text = (m_path / PathFromUtf8(name)).u8string();
+        return std::string(text.begin(), text.end());
+    }
 
   private:
     static void AllowWriting(const std::filesystem::path& folder) {
