@@ -14,6 +14,7 @@
 #include "dialog_templates.h"
 #include "help_text.h"
 #include "input_limits.h"
+#include "orbit_window.h"
 #include "resource.h"
 #include "series_reader.h"
 #include "services.h"
@@ -82,6 +83,7 @@ void CtarvelDlg::BuildSystemMenu() {
     m_systemMenu = new QMenu(this);
     m_systemMenu->addAction(tr("Mi&nimize"), this, [this] { showMinimized(); });
     m_systemMenu->addAction(tr("&Close"), this, [this] { reject(); });
+    m_systemMenu->addAction(tr("&Orbit Diagram...\tCtrl+D"), this, [this] { OnOrbitDiagram(); });
     const auto aboutText = LoadResourceString(IDS_ABOUTBOX);
     if (!aboutText.empty()) {
         const QString text = QString::fromUtf8(aboutText.data(), aboutText.size());
@@ -94,6 +96,8 @@ void CtarvelDlg::BuildSystemMenu() {
     auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
     connect(shortcut, &QShortcut::activated, this,
             [this] { m_systemMenu->popup(mapToGlobal(QPoint(0, 0))); });
+    auto* orbitKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this);
+    connect(orbitKey, &QShortcut::activated, this, [this] { OnOrbitDiagram(); });
 }
 
 void CtarvelDlg::contextMenuEvent(QContextMenuEvent* event) {
@@ -117,6 +121,31 @@ void CtarvelDlg::OnSysCommand(int nID) {
         CAboutDlg about(this);
         about.exec();
     }
+}
+
+void CtarvelDlg::OnOrbitDiagram() {
+    if (!m_pOrbitWindow) {
+        m_pOrbitWindow = std::make_unique<COrbitWindow>(static_cast<OrbitDiagramLink&>(*this));
+        m_pOrbitWindow->EnableFigureKeys(m_services);
+        // Before the first run, the r a run would take.
+        m_pOrbitWindow->SetMarkerR(m_lastRunR.value_or(m_dR));
+    }
+    m_pOrbitWindow->show();
+    m_pOrbitWindow->raise();
+    m_pOrbitWindow->activateWindow();
+}
+
+double CtarvelDlg::X0() const {
+    return m_dX0;
+}
+
+void CtarvelDlg::SetR(double r) {
+    m_dR = r;
+    UpdateData(false);
+}
+
+void CtarvelDlg::RunPlanePlot() {
+    OnRunPlane();
 }
 
 bool CtarvelDlg::UpdateData(bool bSaveAndValidate) {
@@ -190,6 +219,10 @@ bool CtarvelDlg::ReplacePictureWindow() {
 void CtarvelDlg::RunWith(int format, int CtarvelDlg::*optionFlag) {
     if (NewPictureWindow(1) == 1) {
         m_pPicture->ShowRun(format, m_nHorzStep, m_dR, m_dX0, this->*optionFlag);
+        m_lastRunR = m_dR;
+        if (m_pOrbitWindow) {
+            m_pOrbitWindow->SetMarkerR(m_dR);
+        }
     }
 }
 

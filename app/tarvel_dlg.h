@@ -1,12 +1,14 @@
 #pragma once
-// The main dialog: the inputs of a run, the Run buttons, help, the About box
-// and the one plot window it owns.
+// The main dialog: the inputs of a run, the Run buttons, help, the About box,
+// the one plot window it owns and the one orbit diagram window (Ctrl+D).
 
 #include <QDialog>
 #include <QIcon>
 #include <memory>
+#include <optional>
 
 #include "dialog_builder.h"
+#include "orbit_link.h"
 #include "picture_window.h"
 
 class QMenu;
@@ -14,9 +16,10 @@ class QMenu;
 namespace tarvel {
 
 class CDataExchange;
+class COrbitWindow;
 class Services;
 
-class CtarvelDlg : public QDialog {
+class CtarvelDlg : public QDialog, private OrbitDiagramLink {
   public:
     explicit CtarvelDlg(Services& services, QWidget* parent = nullptr);
     ~CtarvelDlg() override;
@@ -29,6 +32,8 @@ class CtarvelDlg : public QDialog {
     int m_bSlowMotion = 0;
     // The current plot window; null when there is none.
     std::unique_ptr<CPictureWindow> m_pPicture;
+    // The orbit diagram window once opened; it goes with the dialog.
+    std::unique_ptr<COrbitWindow> m_pOrbitWindow;
 
     // true: controls to members, validated; false: members to controls.
     // False when the exchange failed.
@@ -46,9 +51,12 @@ class CtarvelDlg : public QDialog {
     void OnPlotFromFile();
     void OnExit();
     void OnSysCommand(int nID);
+    // Opens the orbit diagram window, or raises it when it is open.
+    void OnOrbitDiagram();
 
     QWidget* Control(int id) const { return m_controls.Control(id); }
-    // The dialog's own system menu, ending with "&About tarvel...".
+    // The dialog's own system menu: "&Orbit Diagram...", then a separator and
+    // "&About tarvel..." at the end.
     QMenu* SystemMenu() const { return m_systemMenu; }
 
   protected:
@@ -72,6 +80,11 @@ class CtarvelDlg : public QDialog {
     // when none can be made.
     bool ReplacePictureWindow();
 
+    // What the orbit diagram window asks of the dialog.
+    double X0() const override;
+    void SetR(double r) override;
+    void RunPlanePlot() override;
+
     Services& m_services;
     DialogControls m_controls;
     QIcon m_hIcon;
@@ -80,6 +93,8 @@ class CtarvelDlg : public QDialog {
     int m_nLastValidStep = 5;
     // Whether the last exchange read a step that failed its range check.
     bool m_bStepOutOfRange = false;
+    // The r of the last run, which the orbit diagram marks.
+    std::optional<double> m_lastRunR;
 };
 
 }  // namespace tarvel

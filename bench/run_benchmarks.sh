@@ -4,7 +4,8 @@
 #  - start-up until the main dialog is mapped, against a minimal Qt dialog;
 #  - peak memory (VmHWM) with each plot window open, against the same;
 #  - one paint of each format into the backing image (paint_bench);
-#  - the plane animation's real duration against its nominal pauses.
+#  - the plane animation's real duration against its nominal pauses, for the
+#    default run (98 x 5 ms) and a short slow-motion run (4 x 500 ms).
 # The windowed figures come from the optimised programs on a private Xvfb
 # display, watched from outside: nothing in the program is there for them.
 #
@@ -202,7 +203,7 @@ with XvfbDisplay(os.path.join(scratch, "xvfb.log")) as display:
         print(f"  {label:<26} {peak:6.1f} MiB   {peak / base:.2f} x")
     print()
 
-    print("Plane animation, r = 3.8, x(0) = 0.9, real against nominal (Xvfb)")
+    print("Plane animation, real against nominal (Xvfb)")
     sys.stdout.flush()
     subprocess.run([animation, str(repetitions)], env=env, check=True,
                    stderr=subprocess.DEVNULL)

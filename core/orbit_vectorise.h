@@ -25,8 +25,9 @@
 #define TARVEL_THREAD_SANITIZER 1
 #endif
 
+// GCC only: clang (up to 14 at least) clones no function templates.
 #if defined(__x86_64__) && defined(__ELF__) && !defined(TARVEL_THREAD_SANITIZER) && \
-    ((defined(__GNUC__) && !defined(__clang__)) || (defined(__clang__) && __clang_major__ >= 14))
+    defined(__GNUC__) && !defined(__clang__)
 #define TARVEL_LANE_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define TARVEL_LANE_CLONES

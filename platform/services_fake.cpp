@@ -1,5 +1,7 @@
 #include "services_fake.h"
 
+#include <QPrinter>
+
 #include <stdexcept>
 #include <utility>
 
@@ -73,12 +75,40 @@ std::optional<std::string> FakeServices::OpenFileDialog(const FileDialogRequest&
     return NextAnswer(fileDialogAnswers);
 }
 
+std::optional<FileDialogChoice> FakeServices::SaveFileDialogWithType(
+    const FileDialogRequest& request) {
+    int filter = request.selectedFilter;
+    if (!fileTypeAnswers.empty()) {
+        filter = fileTypeAnswers.front();
+        fileTypeAnswers.pop_front();
+    }
+    auto path = SaveFileDialog(request);
+    if (!path) {
+        return std::nullopt;
+    }
+    return FileDialogChoice{std::move(*path), filter};
+}
+
+bool FakeServices::ChooseFigurePrinter(QPrinter& printer) {
+    log.push_back("print dialog");
+    const std::optional<std::string> answer = NextAnswer(printAnswers);
+    if (!answer) {
+        return false;
+    }
+    // As if the user picked printing to a PDF file.
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(*answer));
+    return true;
+}
+
 void FakeServices::MessageBeep(BeepType type) {
     log.push_back("beep " + std::to_string(static_cast<int>(type)));
 }
 
-void FakeServices::Pause(int milliseconds, QObject* context, std::function<void()> resume) {
-    log.push_back("pause " + std::to_string(milliseconds));
+void FakeServices::Pause(const PauseRequest& request, QObject* context,
+                         std::function<void()> resume) {
+    log.push_back("pause " + std::to_string(request.milliseconds));
+    pauseEnds.push_back(request.endsAfter);
     m_pauses.push_back({context != nullptr, context, std::move(resume)});
 }
 

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -25,6 +26,12 @@ class FakeServices : public Services {
     // --- the script ---
     // Answers for the next file dialogs, in order; when empty, dialogs cancel.
     std::deque<std::optional<std::string>> fileDialogAnswers;
+    // The filter entries chosen in the next typed save dialogs, in order; when
+    // empty, the request's selected entry.
+    std::deque<int> fileTypeAnswers;
+    // Answers for the next print dialogs: a path prints to that PDF file,
+    // nothing cancels; when empty, print dialogs cancel.
+    std::deque<std::optional<std::string>> printAnswers;
     int screenWidth = 1024;
     // Called inside ShowMessage, as if while the modal box is open.
     std::function<void(const std::string& text, MessageKind kind)> onMessage;
@@ -40,8 +47,11 @@ class FakeServices : public Services {
     std::vector<FileDialogRequest> openRequests;
     // Every call in order, one printable line each: "message notice: <text>",
     // "message error: <text>", "save dialog", "open dialog", "beep 48",
-    // "pause 5", "exit -1". Lets a test check the interleaving.
+    // "pause 5", "exit -1", "print dialog". Lets a test check the interleaving.
     std::vector<std::string> log;
+    // The end of every pause asked for, counted from its animation's start
+    // (the log holds each pause's own length).
+    std::vector<std::chrono::milliseconds> pauseEnds;
 
     // --- pauses ---
     bool HasPendingPause() const;
@@ -59,8 +69,12 @@ class FakeServices : public Services {
     void ShowMessage(const std::string& text, MessageKind kind) override;
     std::optional<std::string> SaveFileDialog(const FileDialogRequest& request) override;
     std::optional<std::string> OpenFileDialog(const FileDialogRequest& request) override;
+    std::optional<FileDialogChoice> SaveFileDialogWithType(
+        const FileDialogRequest& request) override;
+    bool ChooseFigurePrinter(QPrinter& printer) override;
     void MessageBeep(BeepType type) override;
-    void Pause(int milliseconds, QObject* context, std::function<void()> resume) override;
+    void Pause(const PauseRequest& request, QObject* context,
+               std::function<void()> resume) override;
     int ScreenWidth() override;
     [[noreturn]] void ExitProcess(int code) override;
 

@@ -9,11 +9,16 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <limits>
 #include <utility>
+#include <vector>
 
 #include "application_name.h"
 #include "file_filter.h"
@@ -37,8 +42,8 @@ class CopyableMessageBox : public QMessageBox {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override {
-        // Ctrl+C itself, whatever the theme's bindings: the e2e tests and
-        // users of the original rely on exactly this key.
+        // Ctrl+C itself, whatever the theme's bindings: people who copy a
+        // message box's text, and the e2e tests, press exactly this key.
         const bool controlC =
             event->key() == Qt::Key_C && (event->modifiers() & Qt::ControlModifier) != 0;
         if (controlC || event->matches(QKeySequence::Copy)) {
@@ -61,8 +66,36 @@ class CopyableMessageBox : public QMessageBox {
     }
 };
 
-std::optional<std::string> RunFileDialog(const FileDialogRequest& request,
-                                         QFileDialog::AcceptMode mode, QWidget* owner) {
+// The extension of a filter's first pattern, "svg" for "*.svg"; empty for
+// patterns such as "*.*" or "*".
+QString PatternExtension(const FileFilter& filter) {
+    const QString first = QString::fromStdString(filter.pattern).section(QLatin1Char(';'), 0, 0);
+    const QString extension = first.startsWith(QLatin1String("*.")) ? first.mid(2) : QString();
+    if (extension.contains(QLatin1Char('*')) || extension.contains(QLatin1Char('?'))) {
+        return {};
+    }
+    return extension;
+}
+
+// The entry of `nameFilters` that the dialog names `selected`: Qt names an
+// entry as it shows it, without the patterns that HideNameFilterDetails hides
+// ("SVG Drawing" for "SVG Drawing (*.svg)"). The first entry when none.
+int FilterIndex(const QStringList& nameFilters, const QString& selected) {
+    for (qsizetype i = 0; i < nameFilters.size(); ++i) {
+        const QString& entry = nameFilters[i];
+        if (entry == selected || entry.startsWith(selected + QLatin1String(" ("))) {
+            return static_cast<int>(i);
+        }
+    }
+    return 0;
+}
+
+// `typed`: a save dialog whose default suffix follows the selected type, so a
+// name typed without an extension gets the type's (Qt's own dialog also
+// swaps the extension of the typed name when the type changes).
+std::optional<FileDialogChoice> RunFileDialog(const FileDialogRequest& request,
+                                              QFileDialog::AcceptMode mode, QWidget* owner,
+                                              bool typed = false) {
     QFileDialog dialog(owner);
     dialog.setWindowModality(Qt::WindowModal);
     dialog.setAcceptMode(mode);
@@ -73,18 +106,21 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest& request,
         dialog.setFileMode(request.fileMustExist ? QFileDialog::ExistingFile
                                                  : QFileDialog::AnyFile);
     }
-    // The list shows the display texts alone, as the original dialogs do; the
+    // The list shows the display texts alone, as the Windows file dialogs do; the
     // patterns still filter. Qt has no read-only box: readOnlyBox is not shown,
     // since the program never reads the box.
 
+    const std::vector<FileFilter> filters = ParseFileFilter(request.filter);
     QStringList nameFilters;
-    for (const FileFilter& filter : ParseFileFilter(request.filter)) {
+    for (const FileFilter& filter : filters) {
         nameFilters.append(QString::fromStdString(NameFilter(filter)));
     }
     if (!nameFilters.isEmpty()) {
         dialog.setOption(QFileDialog::HideNameFilterDetails);
         dialog.setNameFilters(nameFilters);
-        dialog.selectNameFilter(nameFilters.front());
+        const bool known =
+            request.selectedFilter >= 0 && request.selectedFilter < nameFilters.size();
+        dialog.selectNameFilter(nameFilters.at(known ? request.selectedFilter : 0));
     }
 
     // A folder that does not exist leaves the dialog where Qt places it: the
@@ -99,6 +135,16 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest& request,
         suffix.remove(0, 1);
     }
     dialog.setDefaultSuffix(suffix);
+    if (typed) {
+        QObject::connect(
+            &dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &filters, &nameFilters] {
+                const auto index =
+                    static_cast<std::size_t>(FilterIndex(nameFilters, dialog.selectedNameFilter()));
+                if (index < filters.size()) {
+                    dialog.setDefaultSuffix(PatternExtension(filters[index]));
+                }
+            });
+    }
     if (!request.defaultName.empty()) {
         dialog.selectFile(QString::fromStdString(request.defaultName));
     }
@@ -110,7 +156,16 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest& request,
     if (files.isEmpty()) {
         return std::nullopt;
     }
-    return files.front().toStdString();
+    return FileDialogChoice{files.front().toStdString(),
+                            FilterIndex(nameFilters, dialog.selectedNameFilter())};
+}
+
+// The path alone, for the dialogs that do not ask for a type.
+std::optional<std::string> PathOf(std::optional<FileDialogChoice> choice) {
+    if (!choice) {
+        return std::nullopt;
+    }
+    return std::move(choice->path);
 }
 
 }  // namespace
@@ -191,11 +246,22 @@ void QtServices::ShowMessage(const std::string& text, MessageKind kind) {
 }
 
 std::optional<std::string> QtServices::SaveFileDialog(const FileDialogRequest& request) {
-    return RunFileDialog(request, QFileDialog::AcceptSave, m_mainWindow);
+    return PathOf(RunFileDialog(request, QFileDialog::AcceptSave, m_mainWindow));
 }
 
 std::optional<std::string> QtServices::OpenFileDialog(const FileDialogRequest& request) {
-    return RunFileDialog(request, QFileDialog::AcceptOpen, m_mainWindow);
+    return PathOf(RunFileDialog(request, QFileDialog::AcceptOpen, m_mainWindow));
+}
+
+std::optional<FileDialogChoice> QtServices::SaveFileDialogWithType(
+    const FileDialogRequest& request) {
+    return RunFileDialog(request, QFileDialog::AcceptSave, m_mainWindow, true);
+}
+
+bool QtServices::ChooseFigurePrinter(QPrinter& printer) {
+    QPrintDialog dialog(&printer, m_mainWindow);
+    dialog.setWindowModality(Qt::WindowModal);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void QtServices::MessageBeep(BeepType type) {
@@ -205,18 +271,45 @@ void QtServices::MessageBeep(BeepType type) {
     m_sounds->Play(type);
 }
 
-void QtServices::Pause(int milliseconds, QObject* context, std::function<void()> resume) {
+int PauseMillisecondsLeft(const PauseRequest& request, std::chrono::steady_clock::time_point now) {
+    using std::chrono::duration_cast;
+    using std::chrono::microseconds;
+    // In microseconds since the clock's epoch, with the end clamped to a
+    // timer's range: no sum below can overflow, whatever the request holds.
+    const long long startUs = duration_cast<microseconds>(request.start.time_since_epoch()).count();
+    const long long nowUs = duration_cast<microseconds>(now.time_since_epoch()).count();
+    const long long endsAfterMs =
+        std::clamp<long long>(request.endsAfter.count(), 0, std::numeric_limits<int>::max());
+    const long long leftUs = startUs + endsAfterMs * 1000 - nowUs;
+    if (leftUs <= 0) {
+        return 0;
+    }
+    // Rounded up: a pause never ends before its mark.
+    return static_cast<int>(
+        std::min<long long>((leftUs + 999) / 1000, std::numeric_limits<int>::max()));
+}
+
+void QtServices::Pause(const PauseRequest& request, QObject* context,
+                       std::function<void()> resume) {
     // A null context is guarded by the application alone; without one there
     // is no event loop to resume from.
     QObject* guard = context != nullptr ? context : QCoreApplication::instance();
     if (guard == nullptr) {
         return;
     }
-    QTimer::singleShot(std::max(milliseconds, 0), guard, std::move(resume));
+    // A coarse timer may end up to 5 % late; the animation's marks are kept
+    // to the millisecond.
+    QTimer::singleShot(PauseMillisecondsLeft(request, std::chrono::steady_clock::now()),
+                       Qt::PreciseTimer, guard, std::move(resume));
 }
 
 int QtServices::ScreenWidth() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
+    // The plot window goes to (0, 0), which on some multi-monitor set-ups is
+    // not on the primary screen.
+    const QScreen* screen = QGuiApplication::screenAt(QPoint(0, 0));
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
     if (screen == nullptr || screen->geometry().width() <= 0) {
         return kFallbackScreenWidth;
     }

@@ -7,18 +7,27 @@
 //  - file dialogs: QFileDialog (the platform's native dialog where Qt offers
 //    one), with the filter list, default name and suffix, initial folder,
 //    overwrite prompt and must-exist rule of the request; no read-only box;
+//    the typed save dialog's default suffix follows the selected type;
+//  - the print dialog: QPrintDialog, modal to the main window;
 //  - beeps: the desktop's event sounds through libcanberra when built with it
 //    ("dialog-warning", "dialog-information"), else QApplication::beep();
-//  - pauses: single-shot timers guarded by their context;
-//  - the primary screen's width; the process exit through std::exit.
+//  - pauses: precise single-shot timers to the pause's end on the
+//    animation's clock, guarded by their context;
+//  - the width of the screen at (0, 0), else of the primary screen, else
+//    1024; the process exit through std::exit.
 
 #include <QPointer>
 #include <QWidget>
+#include <chrono>
 #include <memory>
 
 #include "services.h"
 
 namespace tarvel {
+
+// Whole milliseconds from `now` to the end of the pause, rounded up; 0 when
+// the end has passed.
+int PauseMillisecondsLeft(const PauseRequest& request, std::chrono::steady_clock::time_point now);
 
 class QtServices : public Services {
   public:
@@ -31,8 +40,12 @@ class QtServices : public Services {
     void ShowMessage(const std::string& text, MessageKind kind) override;
     std::optional<std::string> SaveFileDialog(const FileDialogRequest& request) override;
     std::optional<std::string> OpenFileDialog(const FileDialogRequest& request) override;
+    std::optional<FileDialogChoice> SaveFileDialogWithType(
+        const FileDialogRequest& request) override;
+    bool ChooseFigurePrinter(QPrinter& printer) override;
     void MessageBeep(BeepType type) override;
-    void Pause(int milliseconds, QObject* context, std::function<void()> resume) override;
+    void Pause(const PauseRequest& request, QObject* context,
+               std::function<void()> resume) override;
     int ScreenWidth() override;
     [[noreturn]] void ExitProcess(int code) override;
 

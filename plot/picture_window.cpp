@@ -1,27 +1,24 @@
 #include "picture_window.h"
 
-#include <QCloseEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
+#include <QResizeEvent>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 #include <variant>
 
+#include "figure_actions.h"
 #include "paint_record.h"
 #include "point_readout.h"
-#include "points_file.h"
+#include "points_export.h"
 #include "run_setup.h"
-#include "safe_write.h"
 #include "services.h"
 #include "surface_qt.h"
 
 namespace tarvel {
-
-namespace {
-
-const char* const kPointsFilter = "TXT Files (*.txt) | *.txt | All Files (*.*) | *.* ||";
-
-}  // namespace
 
 CPictureWindow::CPictureWindow(Services& services) : QWidget(nullptr), m_services(services) {
     setWindowTitle(QStringLiteral("PixWindow"));
@@ -33,6 +30,8 @@ CPictureWindow::CPictureWindow(Services& services) : QWidget(nullptr), m_service
     setAutoFillBackground(true);
     // Make the native window now, as the set-up checks that it exists.
     create();
+    // Ctrl+S, Ctrl+C and Ctrl+P: the window's figure.
+    new FigureActions(*this, m_services, [this] { return Figure(); });
 }
 
 CPictureWindow::~CPictureWindow() {
@@ -80,7 +79,8 @@ int CPictureWindow::ShowSeries(const std::string& title, int x, int y, int horzS
     for (int i = 0; i < m_record.m_nPoints; ++i) {
         m_record.m_dX[i] = values[i];
     }
-    PlaceAndShow(x, y, screenWidth - 20, 200);
+    const PlotArea area = FormatPlotArea(FORMAT_WAVE, screenWidth);
+    PlaceAndShow(x, y, area.width, area.height);
     return 1;
 }
 
@@ -88,10 +88,26 @@ void CPictureWindow::PlaceAndShow(int x, int y, int clientWidth, int clientHeigh
     // The client area gets the plot area's size; the frame goes to (x, y).
     resize(clientWidth, clientHeight);
     move(x, y);
+    m_repaintDue = false;
     show();
     setWindowState(windowState() & ~Qt::WindowMinimized);
     raise();
     activateWindow();
+    RepaintWhole();
+}
+
+bool CPictureWindow::CanBeSeen() const {
+    // A minimised window stays "visible" to Qt: its state tells.
+    return isVisible() && !isMinimized();
+}
+
+void CPictureWindow::RepaintWhole() {
+    m_settleContext.reset();
+    if (!CanBeSeen()) {
+        StopUnseen();
+        return;
+    }
+    m_repaintDue = false;
     OnPaint();
 }
 
@@ -112,6 +128,8 @@ void CPictureWindow::OnPaint() {
     m_backing.fill(Qt::white);
     m_imageSurface = std::make_unique<QImageSurface>(m_backing, ratio);
     m_playContext = std::make_unique<QObject>();
+    m_playStart = std::chrono::steady_clock::now();
+    m_pausedSoFar = std::chrono::milliseconds(0);
     PlayOn();
 }
 
@@ -120,7 +138,9 @@ void CPictureWindow::PlayOn() {
         const SurfaceCall& call = m_displayList[m_playPosition++];
         if (const auto* pause = std::get_if<SleepCall>(&call)) {
             update();
-            m_services.Pause(pause->milliseconds, m_playContext.get(), [this] { PlayOn(); });
+            m_pausedSoFar += std::chrono::milliseconds(std::max(pause->milliseconds, 0));
+            m_services.Pause({pause->milliseconds, m_playStart, m_pausedSoFar}, m_playContext.get(),
+                             [this] { PlayOn(); });
             return;
         }
         if (const auto* beep = std::get_if<MessageBeepCall>(&call)) {
@@ -139,29 +159,62 @@ void CPictureWindow::StopPlaying() {
     m_imageSurface.reset();
 }
 
-void CPictureWindow::paintEvent(QPaintEvent*) {
+void CPictureWindow::StopUnseen() {
+    StopPlaying();
+    m_settleContext.reset();
+    m_repaintDue = true;
+}
+
+void CPictureWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    // A grown window shows white beyond its picture until it is repainted.
+    const QRect picture(QPoint(0, 0), m_backing.deviceIndependentSize().toSize());
+    for (const QRect& strip : event->region() - picture) {
+        painter.fillRect(strip, Qt::white);
+    }
     painter.drawImage(QPoint(0, 0), m_backing);
 }
 
 void CPictureWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // Shown again after being minimised: draw everything again.
-    if (event->spontaneous()) {
-        OnPaint();
+    // Seen again after being minimised or hidden: draw everything again.
+    if (m_repaintDue || event->spontaneous()) {
+        RepaintWhole();
     }
+}
+
+void CPictureWindow::hideEvent(QHideEvent* event) {
+    // Also on minimising, where Qt sends a spontaneous hide.
+    StopUnseen();
+    QWidget::hideEvent(event);
+}
+
+void CPictureWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange) {
+        if (isMinimized()) {
+            StopUnseen();
+        } else if (m_repaintDue && isVisible()) {
+            RepaintWhole();
+        }
+    }
+    QWidget::changeEvent(event);
 }
 
 void CPictureWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (isVisible()) {
-        OnPaint();
+    // Shrinking keeps the picture as it is. Before the first paint there is
+    // nothing to redo; an unseen window starts over when seen anyway.
+    const QSize size = event->size();
+    const QSize old = event->oldSize();
+    const bool grown = size.width() > old.width() || size.height() > old.height();
+    if (!grown || m_backing.isNull() || !CanBeSeen()) {
+        return;
     }
-}
-
-void CPictureWindow::closeEvent(QCloseEvent* event) {
-    StopPlaying();
-    QWidget::closeEvent(event);
+    // Each step of a drag starts the wait again: one repaint once it settles.
+    m_settleContext = std::make_unique<QObject>();
+    const std::chrono::milliseconds settle(kResizeSettleMilliseconds);
+    m_services.Pause({kResizeSettleMilliseconds, std::chrono::steady_clock::now(), settle},
+                     m_settleContext.get(), [this] { RepaintWhole(); });
 }
 
 void CPictureWindow::mousePressEvent(QMouseEvent* event) {
@@ -179,31 +232,19 @@ void CPictureWindow::OnLButtonDown(int column) {
 }
 
 void CPictureWindow::OnRButtonDown() {
-    FileDialogRequest request;
-    request.filter = kPointsFilter;
-    request.defaultName = "POINTS.txt";
-    request.defaultExtension = ".txt";
-    request.overwritePrompt = true;
-    const auto path = m_services.SaveFileDialog(request);
-    if (!path) {
-        return;
-    }
-    const std::string bytes =
-        FormatPointsFile(m_record.m_strTitle, m_record.m_nPoints, m_record.m_bMultipleRuns,
-                         m_record.m_dX, m_record.m_dXPlus, m_record.m_dXMinus);
-    switch (WriteFileReplacing(*path, bytes)) {
-        case WriteOutcome::Written:
-            break;
-        case WriteOutcome::CannotCreate:
-            m_services.ShowMessage("Cannot Create text file", MessageKind::Error);
-            break;
-        case WriteOutcome::WriteFailed:
-            m_services.ShowMessage(
-                "Cannot write the text file completely (is the disk full?). "
-                "The file was left as it was.",
-                MessageKind::Error);
-            break;
-    }
+    ExportPoints(m_record, m_services);
+}
+
+FigureSource CPictureWindow::Figure() const {
+    RecordingSurface recording;
+    PaintRunRecord(recording, m_record, width(), height());
+    FigureSource source;
+    source.drawing = recording.TakeCalls();
+    source.width = width();
+    source.height = height();
+    source.devicePixelRatio = devicePixelRatioF();
+    source.caption = windowTitle().toStdString();
+    return source;
 }
 
 }  // namespace tarvel

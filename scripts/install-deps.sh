@@ -3,11 +3,12 @@
 # all are present. Usage: scripts/install-deps.sh [run|test]
 set -euo pipefail
 
-build_packages=(cmake ninja-build g++ qt6-base-dev libcanberra-dev fonts-dejavu-core)
+build_packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libcanberra-dev fonts-dejavu-core)
 test_packages=(python3 googletest libgtest-dev libgmock-dev libbenchmark-dev locales
                clang libclang-rt-14-dev
-               xvfb xdotool xclip x11-utils imagemagick
-               desktop-file-utils appstream)
+               xvfb xdotool xclip x11-utils imagemagick poppler-utils
+               desktop-file-utils appstream
+               g++-mingw-w64-x86-64-posix wine64)
 
 packages=("${build_packages[@]}")
 if [[ "${1:-run}" == test ]]; then

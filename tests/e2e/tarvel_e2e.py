@@ -11,6 +11,7 @@ of the windows it meets in DIR.
 import argparse
 import os
 import shutil
+import subprocess
 import sys
 import time
 import traceback
@@ -20,6 +21,7 @@ sys.dont_write_bytecode = True
 
 import expected_run  # noqa: E402
 from desktop import Desktop, Window, wait_until  # noqa: E402
+from screen_image import ScreenImage  # noqa: E402
 from tarvel_program import DIALOG_CAPTION, MainDialog, TarvelProgram  # noqa: E402
 from xvfb_display import SCREEN_WIDTH, XvfbDisplay  # noqa: E402
 
@@ -211,13 +213,14 @@ def check_plane_picture(image):
             raise AssertionError(f"frame {name} edge not black at {wrong[:5]}")
 
     # x axis: row 370 from column 10 to 369 (the end pixel is excluded). Drawn
-    # later over it: the curve's 2-pixel pen at both ends, the equilibrium
+    # later over it: the curve's 2-pixel pen at both ends (columns 9 to 11 and
+    # 369 to 370, as the device draws the parabola's first and last lines), the equilibrium
     # line's first dot at column 275, and the white inside of the start circle
     # around column 334 (x(0) = 0.9), split by the black line rising from it.
     start_circle_inside = {331, 332, 333, 335, 336}
     for x in range(10, 370):
         colour = image.pixel(x, 370)
-        if x in (10, 369):
+        if x in (10, 11, 369):
             allowed = {BLACK, YELLOW}
         elif x == 275:
             allowed = {GREY}
@@ -316,6 +319,256 @@ def escape_with_plot_open(session):
     session.keep("plane_plot_slow_motion", plot,
                  session.desktop.wait_image(plot, has_dark_pixels, "the plane to be drawn"))
     session.end_with(dialog, "Escape")
+    expect_equal(session.desktop.all_visible_window_ids(), set(), "windows left on the screen")
+
+
+def decoded(image_bytes, what):
+    """An image file's pixels, decoded by ImageMagick."""
+    result = subprocess.run(["convert", "-", "-depth", "8", "ppm:-"], input=image_bytes,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+    if result.returncode != 0:
+        raise AssertionError(f"{what} does not decode: {result.stderr.decode()[-300:]}")
+    return ScreenImage.from_ppm(result.stdout)
+
+
+def expect_same_pixels(image, shown, what):
+    expect_equal((image.width, image.height), (shown.width, shown.height), f"{what} size")
+    wrong = [(x, y) for y in range(shown.height) for x in range(shown.width)
+             if image.pixel(x, y) != shown.pixel(x, y)]
+    if wrong:
+        raise AssertionError(f"{what}: {len(wrong)} pixels differ from the window, "
+                             f"first at {wrong[:5]}")
+
+
+def expect_drawing_like(image, shown, what):
+    """A vector figure rasterised (antialiased) against the window's pixels:
+    the window's frame is there, and its dark pixels have ink beside them."""
+    expect_equal((image.width, image.height), (shown.width, shown.height), f"{what} size")
+    last_x, last_y = shown.width - 1, shown.height - 1
+    frame = [(x, 0) for x in range(shown.width)] + [(x, last_y) for x in range(shown.width)] + \
+            [(0, y) for y in range(shown.height)] + [(last_x, y) for y in range(shown.height)]
+    # Markers at the edges cover the frame with their white inside, in the
+    # window as in the figure.
+    missing = [p for p in frame if is_dark(shown.pixel(*p)) and not is_dark(image.pixel(*p))]
+    if missing:
+        raise AssertionError(f"{what}: the frame is missing at {missing[:5]}")
+
+    def inked(x, y):
+        return any(image.pixel(x + dx, y + dy) != WHITE
+                   for dy in (-1, 0, 1) for dx in (-1, 0, 1)
+                   if 0 <= x + dx <= last_x and 0 <= y + dy <= last_y)
+    dark = [(x, y) for y in range(shown.height) for x in range(shown.width)
+            if is_dark(shown.pixel(x, y))]
+    bare = [p for p in dark if not inked(*p)]
+    if len(bare) > len(dark) // 100:
+        raise AssertionError(f"{what}: {len(bare)} of the window's {len(dark)} dark pixels "
+                             f"have no ink beside them, first at {bare[:5]}")
+
+
+def save_figure(session, plot, path):
+    """Ctrl+S in the plot window, the path typed into the save dialog."""
+    session.step(f"Ctrl+S, save as {os.path.basename(path)}")
+    session.desktop.key("ctrl+s")
+    save = session.desktop.wait_window("^Save As$")
+    session.desktop.wait_focus(save)
+    session.desktop.wait_image(save, has_dark_pixels, "the save dialog to be drawn")
+    session.desktop.key("ctrl+a")
+    session.desktop.type_text(path)
+    session.desktop.key("Return")
+    session.desktop.wait_window_gone(save)
+    # The file is put in place whole, once written.
+    wait_until(lambda: os.path.exists(path), f"{path} to be written")
+    session.desktop.click(plot, 5, 5, button=2)
+    session.desktop.wait_focus(plot)
+    with open(path, "rb") as figure:
+        return figure.read()
+
+
+def printer_scheduler_runs():
+    """True where a print system could take the print dialog's default."""
+    lpstat = shutil.which("lpstat")
+    if not lpstat:
+        return False
+    result = subprocess.run([lpstat, "-r"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                            timeout=30)
+    return b"is running" in result.stdout and b"not" not in result.stdout
+
+
+@scenario
+def figures(session):
+    """A wave plot's figure: Ctrl+S saves PNG (the window's pixels), SVG and
+    PDF (the same drawing as vectors); Ctrl+C copies the image; Ctrl+P prints
+    to a PDF file through the print dialog."""
+    dialog = session.start()
+    session.step("click Run (Wave Plot)")
+    dialog.click("IDC_RUN_WAVE")
+    caption = expected_run.title(R, X0, 0)
+    plot = session.plot_window(caption, (SCREEN_WIDTH - 20, 200))
+    shown = session.keep("wave_plot", plot, session.desktop.wait_image(
+        plot, has_dark_pixels, "the wave plot to be drawn"))
+    # A middle click gives the window the keyboard and does nothing else.
+    session.desktop.click(plot, 5, 5, button=2)
+    session.desktop.wait_focus(plot)
+
+    png = save_figure(session, plot, os.path.join(session.work_dir, "wave.png"))
+    expect_same_pixels(decoded(png, "the PNG"), shown, "the saved PNG")
+
+    svg = save_figure(session, plot, os.path.join(session.work_dir, "wave.svg")).decode()
+    for part in ("<svg", f'viewBox="0 0 {shown.width} {shown.height}"',
+                 f"<title>{caption}</title>", "<polyline"):
+        if part not in svg:
+            raise AssertionError(f"the saved SVG holds no {part!r}")
+
+    pdf_path = os.path.join(session.work_dir, "wave.pdf")
+    save_figure(session, plot, pdf_path)
+    session.step("convert the PDF with pdftoppm at one pixel to the point")
+    pdf_image = subprocess.run(["pdftoppm", "-r", "72", "-singlefile", pdf_path],
+                               stdout=subprocess.PIPE, check=True, timeout=60).stdout
+    pdf_image = ScreenImage.from_ppm(pdf_image)
+    pdf_image.save_png(os.path.join(session.artifacts, "wave_pdf.png"))
+    expect_drawing_like(pdf_image, shown, "the saved PDF")
+
+    session.step("Ctrl+C, read the clipboard as image/png")
+    session.desktop.put_clipboard("-- no image yet --")
+    session.desktop.key("ctrl+c")
+
+    def copied_png():
+        result = subprocess.run(["xclip", "-selection", "clipboard", "-t", "image/png", "-o"],
+                                env=session.desktop.env, stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL, timeout=30)
+        data = result.stdout
+        return data if result.returncode == 0 and data.startswith(b"\x89PNG") else None
+    expect_same_pixels(decoded(wait_until(copied_png, "the clipboard to hold a PNG"),
+                               "the copied PNG"), shown, "the copied image")
+
+    if printer_scheduler_runs():
+        session.step("a print system runs here: the print dialog's default is left alone")
+    else:
+        session.step("Ctrl+P, print to the PDF file the dialog offers")
+        session.desktop.key("ctrl+p")
+        printing = session.desktop.wait_window("^Print$")
+        session.desktop.wait_focus(printing)
+        session.keep("print_dialog", printing, session.desktop.wait_image(
+            printing, has_dark_pixels, "the print dialog to be drawn"))
+        session.desktop.key("Return")
+        session.desktop.wait_window_gone(printing)
+        name = caption + ".pdf"
+        places = [os.path.join(session.work_dir, name),
+                  os.path.join(session.program.env["HOME"], name)]
+        printed = wait_until(lambda: next((p for p in places if os.path.exists(p)), None),
+                             "the printed PDF to be written")
+        with open(printed, "rb") as pdf:
+            if not pdf.read().startswith(b"%PDF-"):
+                raise AssertionError(f"{printed} is no PDF")
+    session.end_with(dialog, "Escape")
+
+
+# The orbit diagram window: where its diagram lies in the client area
+# (COrbitWindow's margins; the default view's x labels are narrow enough for
+# the standard left margin) and its default view.
+ORBIT_LEFT, ORBIT_TOP = 64, 10
+ORBIT_CHROME_WIDTH = ORBIT_LEFT + 20
+ORBIT_CHROME_HEIGHT = ORBIT_TOP + 8 + 72 + 24 + 24
+ORBIT_R_MIN, ORBIT_R_MAX = 2.5, 4.0
+# A spot of the main dialog's background, left of where the orbit window
+# opens, in dialog units.
+DIALOG_CORNER = (8, 8)
+
+
+def orbit_column_of(r, columns):
+    """The column whose r interval holds r, as the window maps it."""
+    step = (ORBIT_R_MAX - ORBIT_R_MIN) / columns
+    return min(int((r - ORBIT_R_MIN) / step), columns - 1)
+
+
+def double_click(desktop, window, x, y):
+    """Two clicks at (x, y) of the window's client area, well within the
+    double-click interval."""
+    subprocess.run(["xdotool", "mousemove", "--window", window.id, str(round(x)), str(round(y)),
+                    "click", "--repeat", "2", "--delay", "80", "1"],
+                   env=desktop.env, capture_output=True, timeout=60, check=True)
+
+
+def dark_runs(image, x, rows):
+    """Runs of dark pixels down the diagram's column at client x."""
+    runs, in_run = 0, False
+    for y in range(ORBIT_TOP, ORBIT_TOP + rows):
+        dark = is_dark(image.pixel(x, y))
+        runs += 1 if dark and not in_run else 0
+        in_run = dark
+    return runs
+
+
+@scenario
+def orbit_diagram(session):
+    """Ctrl+D opens the orbit diagram once: the period-doubling cascade, one
+    branch left of r = 3 and two up to 3.449. A click writes its column's r
+    into the dialog's r box, a double-click also runs the plane plot for it;
+    Esc in the dialog ends the program while a diagram is being computed."""
+    dialog = session.start()
+    session.desktop.wait_focus(dialog.window)
+    session.step("press Ctrl+D")
+    session.desktop.key("ctrl+d")
+    orbit = session.desktop.wait_window("^Orbit Diagram")
+    expect_equal(orbit.name, "Orbit Diagram: r from 2.5 to 4", "orbit window caption")
+    _, _, width, height = session.desktop.client_geometry(orbit)
+    columns, rows = width - ORBIT_CHROME_WIDTH, height - ORBIT_CHROME_HEIGHT
+    one_branch = (2.6, 2.8, 2.95)
+    two_branches = (3.05, 3.2, 3.4)
+
+    def x_of(r):
+        return ORBIT_LEFT + orbit_column_of(r, columns)
+
+    def cascade_drawn(image):
+        return all(dark_runs(image, x_of(r), rows) == 1 for r in one_branch)
+
+    image = session.desktop.wait_image(orbit, cascade_drawn, "the orbit diagram to be drawn")
+    session.keep("orbit_diagram", orbit, image)
+    for r, branches in [(r, 1) for r in one_branch] + [(r, 2) for r in two_branches]:
+        expect_equal(dark_runs(image, x_of(r), rows), branches, f"dark branches at r = {r}")
+
+    session.step("press Ctrl+D again in the dialog")
+    session.desktop.click(dialog.window, DIALOG_CORNER[0] * dialog.unit_x,
+                          DIALOG_CORNER[1] * dialog.unit_y)
+    session.desktop.wait_focus(dialog.window)
+    session.desktop.key("ctrl+d")
+    session.desktop.wait_focus(orbit)
+    expect_equal(len(session.desktop.visible_windows("^Orbit Diagram")), 1, "orbit windows")
+
+    def r_in_box(column):
+        text = dialog.box_text("IDC_R")
+        r = float(text)
+        if not ORBIT_R_MIN <= r <= ORBIT_R_MAX or orbit_column_of(r, columns) != column:
+            raise AssertionError(f"the r box reads {text!r}, not an r of column {column} "
+                                 f"of {columns}")
+        return r
+
+    column = columns * 5 // 8
+    session.step(f"click column {column} of the diagram")
+    session.desktop.click(orbit, ORBIT_LEFT + column, ORBIT_TOP + 20)
+    r = r_in_box(column)
+    session.step(f"the r box reads {r}")
+    expect_equal(session.desktop.visible_windows("^Results for"), [], "plot windows")
+
+    column = orbit_column_of(3.5, columns)
+    session.step(f"double-click column {column} of the diagram")
+    double_click(session.desktop, orbit, ORBIT_LEFT + column, ORBIT_TOP + 20)
+    plot = session.desktop.wait_window("^Results for")
+    session.keep("orbit_plane_plot", plot,
+                 session.desktop.wait_image(plot, summary_drawn, "the animation to end"))
+    r = r_in_box(column)
+    expect_equal(plot.name, expected_run.title(r, X0, 0), "plot window caption")
+
+    session.step("press + five times in the orbit window, then Esc in the dialog")
+    _, _, _, status_y = session.desktop.client_geometry(orbit)
+    session.desktop.click(orbit, ORBIT_LEFT, status_y - 8)  # the status line
+    session.desktop.wait_focus(orbit)
+    session.desktop.key(*["plus"] * 5)
+    session.desktop.click(dialog.window, DIALOG_CORNER[0] * dialog.unit_x,
+                          DIALOG_CORNER[1] * dialog.unit_y)
+    session.desktop.wait_focus(dialog.window)
+    session.desktop.key("Escape")
+    session.program.wait_exit()
     expect_equal(session.desktop.all_visible_window_ids(), set(), "windows left on the screen")
 
 

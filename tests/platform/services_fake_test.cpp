@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QObject>
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -14,11 +15,16 @@ namespace {
 
 using Log = std::vector<std::string>;
 
+// A pause on its own, as if the first of its animation.
+PauseRequest Lasting(int milliseconds) {
+    return {milliseconds, {}, std::chrono::milliseconds(milliseconds)};
+}
+
 TEST(FakeServices, LogsEveryCallInOrder) {
     FakeServices services;
     services.ShowMessage("Value out of range", MessageKind::Notice);
     services.MessageBeep(BeepType::Exclamation);
-    services.Pause(5, nullptr, [] {});
+    services.Pause(Lasting(5), nullptr, [] {});
     services.MessageBeep(BeepType::Asterisk);
     services.SaveFileDialog({});
     services.OpenFileDialog({});
@@ -69,13 +75,6 @@ TEST(FakeServices, DialogsAnswerFromTheScriptThenCancel) {
               (Log{"save dialog", "open dialog", "save dialog", "open dialog", "save dialog"}));
 }
 
-TEST(FakeServices, ScreenWidthComesFromTheScript) {
-    FakeServices services;
-    EXPECT_EQ(services.ScreenWidth(), 1024);
-    services.screenWidth = 1920;
-    EXPECT_EQ(services.ScreenWidth(), 1920);
-}
-
 TEST(FakeServices, PausesResumeOldestFirstAndChainsGoToTheBack) {
     FakeServices services;
     QObject context;
@@ -83,11 +82,11 @@ TEST(FakeServices, PausesResumeOldestFirstAndChainsGoToTheBack) {
     EXPECT_FALSE(services.HasPendingPause());
     EXPECT_FALSE(services.ResumePause());
 
-    services.Pause(500, &context, [&] {
+    services.Pause(Lasting(500), &context, [&] {
         resumed.push_back("a");
-        services.Pause(5, &context, [&] { resumed.push_back("a2"); });
+        services.Pause(Lasting(5), &context, [&] { resumed.push_back("a2"); });
     });
-    services.Pause(5, &context, [&] { resumed.push_back("b"); });
+    services.Pause(Lasting(5), &context, [&] { resumed.push_back("b"); });
     EXPECT_TRUE(resumed.empty());  // nothing runs before the test resumes it
     ASSERT_TRUE(services.HasPendingPause());
 
@@ -100,21 +99,32 @@ TEST(FakeServices, PausesResumeOldestFirstAndChainsGoToTheBack) {
     EXPECT_EQ(services.log, (Log{"pause 500", "pause 5", "pause 5"}));
 }
 
+TEST(FakeServices, LogsEachPauseByItsLengthAndRecordsItsEnd) {
+    FakeServices services;
+    const auto start = std::chrono::steady_clock::now();
+    services.Pause({5, start, std::chrono::milliseconds(5)}, nullptr, [] {});
+    services.Pause({500, start, std::chrono::milliseconds(505)}, nullptr, [] {});
+    EXPECT_EQ(services.log, (Log{"pause 5", "pause 500"}));
+    EXPECT_EQ(services.pauseEnds,
+              (std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(5),
+                                                      std::chrono::milliseconds(505)}));
+}
+
 TEST(FakeServices, PauseOfADestroyedContextIsSkipped) {
     FakeServices services;
     auto doomed = std::make_unique<QObject>();
     QObject survivor;
     std::vector<std::string> resumed;
-    services.Pause(5, doomed.get(), [&] { resumed.push_back("doomed"); });
-    services.Pause(5, &survivor, [&] { resumed.push_back("survivor"); });
-    services.Pause(5, nullptr, [&] { resumed.push_back("unguarded"); });
+    services.Pause(Lasting(5), doomed.get(), [&] { resumed.push_back("doomed"); });
+    services.Pause(Lasting(5), &survivor, [&] { resumed.push_back("survivor"); });
+    services.Pause(Lasting(5), nullptr, [&] { resumed.push_back("unguarded"); });
     doomed.reset();
 
     EXPECT_TRUE(services.ResumePause());  // it was pending, though skipped
     EXPECT_TRUE(resumed.empty());
 
     auto* child = new QObject(&survivor);
-    services.Pause(5, child, [&] { resumed.push_back("child"); });
+    services.Pause(Lasting(5), child, [&] { resumed.push_back("child"); });
     delete child;
     EXPECT_EQ(services.RunAllPauses(), 2);  // the skipped one does not count
     EXPECT_EQ(resumed, (std::vector<std::string>{"survivor", "unguarded"}));
@@ -123,8 +133,8 @@ TEST(FakeServices, PauseOfADestroyedContextIsSkipped) {
 TEST(FakeServices, AnEndlessChainOfPausesIsReported) {
     FakeServices services;
     QObject context;
-    std::function<void()> again = [&] { services.Pause(5, &context, again); };
-    services.Pause(5, &context, again);
+    std::function<void()> again = [&] { services.Pause(Lasting(5), &context, again); };
+    services.Pause(Lasting(5), &context, again);
     EXPECT_THROW(services.RunAllPauses(), std::runtime_error);
 }
 

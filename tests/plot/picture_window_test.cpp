@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QImage>
 #include <QTest>
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -15,6 +18,8 @@
 namespace tarvel {
 
 namespace {
+
+using std::chrono::milliseconds;
 
 class PictureWindowTest : public ::testing::Test {
   protected:
@@ -116,6 +121,13 @@ TEST_F(PictureWindowTest, FullPlaneRunPausesFiveMillisecondsAtEachOf98Steps) {
         ASSERT_EQ(entry, "pause 5");
     }
     EXPECT_FALSE(window->IsAnimating());
+    // Each pause ends on the animation's clock, at the sum of the pauses so
+    // far, not 5 ms after whenever the drawing before it finished.
+    ASSERT_EQ(services.pauseEnds.size(), 98u);
+    for (std::size_t k = 0; k < services.pauseEnds.size(); ++k) {
+        ASSERT_EQ(services.pauseEnds[k], milliseconds(5 * static_cast<int>(k + 1)))
+            << "pause " << k;
+    }
 }
 
 TEST_F(PictureWindowTest, DeletedMidAnimationIsNeverCalledBack) {
@@ -136,24 +148,126 @@ TEST_F(PictureWindowTest, ClosedMidAnimationStopsAndCanBeDeleted) {
     window.reset();
 }
 
-TEST_F(PictureWindowTest, ResizeDrawsEverythingAgainAtTheNewHeight) {
-    window->ShowRun(FORMAT_PLANE, 5, 3.2, 0.9, 0);
-    services.RunAllPauses();
-    services.log.clear();
-    window->resize(400, 300);
-    QApplication::processEvents();
-    EXPECT_EQ(window->BackingImage().height(), 300 * window->devicePixelRatioF());
-    EXPECT_EQ(services.RunAllPauses(), 98);
+int Count(const std::vector<std::string>& log, const std::string& entry) {
+    return static_cast<int>(std::count(log.begin(), log.end(), entry));
 }
 
-TEST_F(PictureWindowTest, RestoredFromMinimisedPlaysTheAnimationAgain) {
+int BeepCount(const std::vector<std::string>& log) {
+    return static_cast<int>(std::count_if(log.begin(), log.end(), [](const std::string& entry) {
+        return entry.rfind("beep ", 0) == 0;
+    }));
+}
+
+const std::string kSettlePause =
+    "pause " + std::to_string(CPictureWindow::kResizeSettleMilliseconds);
+
+TEST_F(PictureWindowTest, ShrinkingKeepsThePictureAsItIs) {
+    window->ShowRun(FORMAT_WAVE, 5, 3.8, 0.9, 0);
+    const QImage before = window->BackingImage();
+    window->resize(700, 150);
+    QApplication::processEvents();
+    window->resize(600, 120);
+    QApplication::processEvents();
+    ASSERT_EQ(window->size(), QSize(600, 120));
+    EXPECT_EQ(window->BackingImage(), before) << "the picture was drawn again";
+    EXPECT_EQ(services.RunAllPauses(), 0);
+    EXPECT_TRUE(services.log.empty());
+}
+
+// Slow motion beeps at every step, so a replay is heard: a drag that grows
+// the window step by step replays the drawing once, after the last step.
+TEST_F(PictureWindowTest, GrowingRepaintsOnceAfterTheSizeSettles) {
+    window->ShowRun(FORMAT_PLANE, 5, 3.2, 0.9, 1);
+    services.RunAllPauses();
+    ASSERT_EQ(BeepCount(services.log), 28);
+    const QImage before = window->BackingImage();
+    services.log.clear();
+
+    for (int step = 1; step <= 10; ++step) {
+        window->resize(400 + 10 * step, 400 + 5 * step);
+        QApplication::processEvents();  // the event loop turns between the drag's steps
+    }
+    ASSERT_EQ(window->size(), QSize(500, 450));
+    EXPECT_EQ(window->BackingImage(), before) << "drawn again while the size still changes";
+    EXPECT_EQ(BeepCount(services.log), 0);
+    EXPECT_FALSE(window->IsAnimating());
+
+    services.log.clear();
+    EXPECT_EQ(services.RunAllPauses(), 1 + 28) << "the last wait, then one replay";
+    EXPECT_EQ(BeepCount(services.log), 28);
+    EXPECT_EQ(Count(services.log, "pause 500"), 28);
+    EXPECT_EQ(window->BackingImage().size(), QSize(500, 450) * window->devicePixelRatioF());
+}
+
+TEST_F(PictureWindowTest, GrowingWhileUnseenWaitsForTheRestore) {
     window->ShowRun(FORMAT_PLANE, 5, 3.2, 0.9, 0);
     services.RunAllPauses();
-    window->setWindowState(Qt::WindowMinimized);
+    window->resize(450, 450);  // the wait for the size begins ...
+    QApplication::processEvents();
+    window->setWindowState(Qt::WindowMinimized);  // ... and ends unseen
+    QApplication::processEvents();
+    services.log.clear();
     EXPECT_EQ(services.RunAllPauses(), 0);
     window->setWindowState(Qt::WindowNoState);
-    EXPECT_EQ(services.RunAllPauses(), 98);
+    QApplication::processEvents();
+    EXPECT_EQ(services.RunAllPauses(), 98) << "one replay, at the new size";
+    EXPECT_EQ(Count(services.log, kSettlePause), 0);
+    EXPECT_EQ(window->BackingImage().size(), QSize(450, 450) * window->devicePixelRatioF());
 }
+
+struct UnseenRow {
+    const char* name;
+    void (*leave)(QWidget&);
+    void (*comeBack)(QWidget&);
+};
+
+void PrintTo(const UnseenRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class UnseenMidAnimation : public PictureWindowTest,
+                           public ::testing::WithParamInterface<UnseenRow> {};
+
+// A slow-motion run (28 steps, a beep and 500 ms each) left after two pauses.
+TEST_P(UnseenMidAnimation, PlaysAndSoundsNothingThenStartsOver) {
+    window->ShowRun(FORMAT_PLANE, 5, 3.2, 0.9, 1);
+    QApplication::processEvents();  // shown and painted, as the user sees it
+    const std::vector<std::string> firstStep = services.log;
+    ASSERT_EQ(firstStep.size(), 2u);  // its beep and its pause
+    services.ResumePause();
+    services.ResumePause();
+    ASSERT_TRUE(window->IsAnimating());
+    ASSERT_EQ(BeepCount(services.log), 3);
+
+    GetParam().leave(*window);
+    QApplication::processEvents();
+    EXPECT_FALSE(window->IsAnimating());
+    const std::size_t logged = services.log.size();
+    EXPECT_EQ(services.RunAllPauses(), 0) << "a pause was still pending";
+    EXPECT_EQ(services.log.size(), logged) << "beeped or paused while unseen";
+
+    services.pauseEnds.clear();
+    GetParam().comeBack(*window);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->IsAnimating());
+    const std::vector<std::string> again(services.log.begin() + static_cast<long>(logged),
+                                         services.log.end());
+    EXPECT_EQ(again, firstStep) << "the drawing does not start over from its first step";
+    ASSERT_FALSE(services.pauseEnds.empty());
+    EXPECT_EQ(services.pauseEnds.front(), milliseconds(500)) << "the clock does not start over";
+    EXPECT_EQ(services.RunAllPauses(), 28) << "one whole replay";
+    EXPECT_EQ(BeepCount(services.log), 3 + 28);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, UnseenMidAnimation,
+    ::testing::Values(
+        UnseenRow{"minimised_and_restored",
+                  [](QWidget& w) { w.setWindowState(Qt::WindowMinimized); },
+                  [](QWidget& w) { w.setWindowState(Qt::WindowNoState); }},
+        UnseenRow{"hidden_and_shown", [](QWidget& w) { w.hide(); }, [](QWidget& w) { w.show(); }},
+        UnseenRow{"closed_and_shown", [](QWidget& w) { w.close(); }, [](QWidget& w) { w.show(); }}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(PictureWindowTest, MouseButtonsGoToReadoutAndExport) {
     window->ShowRun(FORMAT_VALUES, 5, 3.8, 0.9, 0);

@@ -1,0 +1,155 @@
+#include "figure_render.h"
+
+#include <QBuffer>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+#include <cmath>
+
+#include "application_name.h"
+#include "surface_painter.h"
+#include "surface_qt.h"
+
+namespace tarvel {
+
+namespace {
+
+constexpr int kMaxDevicePixels = 32767;  // QImage's and the painters' safe range
+constexpr double kScreenDpi = 96.0;
+constexpr double kInchesPerMetre = 1.0 / 0.0254;
+
+bool SizeUsable(const FigureSource& source) {
+    return source.width > 0 && source.height > 0 && source.width <= kMaxDevicePixels &&
+           source.height <= kMaxDevicePixels;
+}
+
+void PlayDrawing(const std::vector<SurfaceCall>& drawing, Surface& surface) {
+    // The surfaces of figures do nothing for pauses and beeps.
+    for (const SurfaceCall& call : drawing) {
+        Replay(call, surface);
+    }
+}
+
+QByteArray PngBytes(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (image.isNull() || !image.save(&buffer, "PNG")) {
+        return {};
+    }
+    return bytes;
+}
+
+// The generator names the text font's family alone; a viewer without that
+// font should still choose a monospace one, so the columns stay aligned. A
+// style sheet says so, since it outranks the elements' own attributes.
+QByteArray WithGenericFamily(QByteArray svg) {
+    const QByteArray family = QImageSurface::TextFont().family().toUtf8();
+    const QByteArray style =
+        "<style type=\"text/css\">text { font-family: \"" + family + "\", monospace; }</style>\n";
+    const qsizetype defs = svg.indexOf("<defs>");
+    return defs < 0 ? svg : svg.insert(defs, style);
+}
+
+QByteArray SvgBytes(const FigureSource& source) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(QSize(source.width, source.height));
+    generator.setViewBox(QRect(0, 0, source.width, source.height));
+    generator.setResolution(static_cast<int>(kScreenDpi));
+    generator.setTitle(QString::fromStdString(source.caption));
+    generator.setDescription(QString::fromStdString("Drawn by " + ApplicationName()));
+    QPainter painter;
+    if (!painter.begin(&generator)) {
+        return {};
+    }
+    PaintFigure(painter, source);
+    painter.end();
+    return WithGenericFamily(bytes);
+}
+
+QByteArray PdfBytes(const FigureSource& source) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    // One pixel to one point: 72 device units to the inch, on a page of the
+    // plot's size without margins.
+    writer.setResolution(72);
+    writer.setPageSize(QPageSize(QSizeF(source.width, source.height), QPageSize::Point, QString(),
+                                 QPageSize::ExactMatch));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setTitle(QString::fromStdString(source.caption));
+    writer.setCreator(QString::fromStdString(ApplicationName()));
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        return {};
+    }
+    PaintFigure(painter, source);
+    if (!painter.end()) {
+        return {};
+    }
+    return bytes;
+}
+
+}  // namespace
+
+QImage FigureImage(const FigureSource& source, double scale) {
+    const double ratio = source.devicePixelRatio * scale;
+    if (!SizeUsable(source) || !std::isfinite(ratio) || ratio < 1.0 / 16 || ratio > 16 ||
+        source.width * ratio > kMaxDevicePixels || source.height * ratio > kMaxDevicePixels) {
+        return {};
+    }
+    // Sized as the window sizes its backing image.
+    QImage image(QSize(source.width, source.height) * ratio, QImage::Format_RGB32);
+    if (image.isNull()) {
+        return {};
+    }
+    image.setDevicePixelRatio(ratio);
+    const int dotsPerMetre = static_cast<int>(std::lround(kScreenDpi * kInchesPerMetre * ratio));
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    image.fill(Qt::white);
+    if (source.paint) {
+        QPainter painter(&image);
+        source.paint(painter);
+        return image;
+    }
+    QImageSurface surface(image, ratio);
+    PlayDrawing(source.drawing, surface);
+    return image;
+}
+
+QByteArray FigureBytes(const FigureSource& source, FigureType type) {
+    if (!SizeUsable(source)) {
+        return {};
+    }
+    switch (type) {
+        case FigureType::Png:
+            return PngBytes(FigureImage(source));
+        case FigureType::PngDouble:
+            return PngBytes(FigureImage(source, 2.0));
+        case FigureType::Svg:
+            return SvgBytes(source);
+        case FigureType::Pdf:
+            return PdfBytes(source);
+    }
+    return {};
+}
+
+void PaintFigure(QPainter& painter, const FigureSource& source) {
+    painter.save();
+    if (source.paint) {
+        source.paint(painter);
+    } else {
+        PainterSurface surface(painter);
+        PlayDrawing(source.drawing, surface);
+    }
+    painter.restore();
+}
+
+}  // namespace tarvel

@@ -1,0 +1,49 @@
+#pragma once
+// A plot window's figure in each format, made from the window's whole display
+// list, never from its backing image: a figure taken during the plane plot's
+// animation is the finished plot, and taking it leaves the animation alone.
+//
+// PNG: the drawing played onto a fresh image with the pixel-exact surface at
+// the window's device pixel ratio (times two for the double resolution), which
+// is the window's picture once drawn; its resolution is set so that it imports
+// at the window's size. SVG and PDF: the drawing on the vector surface, one
+// pixel to one SVG user unit (sized for 96 pixels to the inch) and one PDF
+// point (a page of exactly the plot's size).
+
+#include <QByteArray>
+#include <QImage>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "figure_naming.h"
+#include "recording_surface.h"
+
+class QPainter;
+
+namespace tarvel {
+
+struct FigureSource {
+    std::vector<SurfaceCall> drawing;  // the whole display list, pauses and beeps included
+    // A window drawn with QPainter rather than a display list (the orbit
+    // diagram) paints itself here instead, in logical pixels; pictures it
+    // draws stay pictures in SVG and PDF, lines and text stay vectors.
+    std::function<void(QPainter&)> paint;
+    int width = 0;  // the plot's size in logical pixels
+    int height = 0;
+    double devicePixelRatio = 1.0;  // the window's
+    std::string caption;            // the window's
+};
+
+// The window's picture at `scale` times its device pixel ratio; a null image
+// for a size or ratio out of reach (none, or beyond 32767 device pixels).
+QImage FigureImage(const FigureSource& source, double scale = 1.0);
+
+// The file's bytes in `type`; empty when the figure cannot be made.
+QByteArray FigureBytes(const FigureSource& source, FigureType type);
+
+// Draws the figure with the vector surface on `painter`, in the painter's
+// current transform (logical pixels).
+void PaintFigure(QPainter& painter, const FigureSource& source);
+
+}  // namespace tarvel

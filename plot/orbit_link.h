@@ -1,0 +1,20 @@
+#pragma once
+// What the orbit diagram window asks of the main dialog: the x(0) its columns
+// start from, and the two things a click does there. The window never touches
+// the dialog's controls; the dialog does, through its own data exchange.
+
+namespace tarvel {
+
+class OrbitDiagramLink {
+  public:
+    virtual ~OrbitDiagramLink() = default;
+
+    // The x(0) every column starts from, read at each computation.
+    virtual double X0() const = 0;
+    // Puts r into the dialog's r box; runs nothing.
+    virtual void SetR(double r) = 0;
+    // Runs the plane plot exactly as its button does.
+    virtual void RunPlanePlot() = 0;
+};
+
+}  // namespace tarvel

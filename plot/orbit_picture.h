@@ -1,0 +1,58 @@
+#pragma once
+// The orbit diagram's pictures: the visit counts as grey levels, the Lyapunov
+// exponent as a strip of bars, and where an older picture goes while a new
+// view is being computed.
+
+#include <QImage>
+#include <QRect>
+#include <QRectF>
+#include <QSize>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "orbit_diagram.h"
+
+namespace tarvel {
+
+// The grey of a pixel visited `count` times when the busiest pixel has
+// `maxCount` visits: white for none; otherwise on a logarithmic scale from a
+// light grey for a single visit to near black for the busiest, so that a
+// stable cycle (all visits in a few pixels) is crisp and dark while a chaotic
+// band (visits spread thin) still shows its inner structure.
+std::uint8_t OrbitGreyLevel(std::uint32_t count, std::uint32_t maxCount);
+inline constexpr std::uint8_t kOrbitSingleVisitGrey = 205;
+inline constexpr std::uint8_t kOrbitBusiestGrey = 24;
+
+// The counts as a grey image of the diagram's size; null for an empty one.
+QImage OrbitDensityImage(const OrbitDiagram& diagram);
+
+// The Lyapunov strip's scale: lambda from kOrbitStripTop (top row) down to
+// kOrbitStripBottom (bottom row); values beyond it, -infinity at a
+// superstable r included, are cut at the edge.
+inline constexpr double kOrbitStripTop = 1.0;
+inline constexpr double kOrbitStripBottom = -2.0;
+// The strip's row offset (from the top, 0..height) of lambda.
+double OrbitStripOffset(double lambda, int height);
+
+// One bar per column from the zero line to lambda: blue below zero (order),
+// red above (chaos), nothing for NaN. White elsewhere; the zero line is left to
+// the window.
+QImage OrbitLyapunovStrip(std::span<const double> lyapunov, int height);
+inline constexpr QRgb kOrbitOrderColour = 0xff2f5fb0;
+inline constexpr QRgb kOrbitChaosColour = 0xffc8302c;
+
+// Where the part of an older picture (of `shownView`, `shownSize` pixels) that
+// lies in `view` goes in `area`, which shows `view`: the source rectangle in
+// the picture and the target in the area. With `rowsToo` false only r maps and
+// the picture's full height fills the area's. Nothing when they do not overlap
+// or the picture would be stretched or shrunk beyond use (a few thousand
+// times), where a blank area says more than a smear.
+struct OrbitPreview {
+    QRectF source;
+    QRectF target;
+};
+std::optional<OrbitPreview> OrbitPreviewRects(const OrbitView& shownView, QSize shownSize,
+                                              const OrbitView& view, QRect area, bool rowsToo);
+
+}  // namespace tarvel

@@ -1,0 +1,114 @@
+#include "orbit_text.h"
+
+#include <cmath>
+
+#include "decimal_scan.h"
+#include "text_format.h"
+
+namespace tarvel {
+
+namespace {
+
+constexpr int kMaxSignificantDigits = 17;
+constexpr const char* kSeparator = "   ";
+constexpr const char* kHint =
+    "click: r to the dialog, double-click: plane plot, drag or wheel: zoom, "
+    "Backspace: back, Home: all, + -: iterations";
+
+void Append(std::string& text, const std::string& piece) {
+    if (!text.empty()) {
+        text += kSeparator;
+    }
+    text += piece;
+}
+
+std::string ReadingText(int period, double lyapunov) {
+    std::string text;
+    if (period > 0) {
+        text = FormatText("period %d", period);
+    } else if (lyapunov > 0) {
+        text = "chaotic";
+    } else {
+        text = "not settled";
+    }
+    return text + kSeparator + FormatText("\u03bb = %.4f", lyapunov);
+}
+
+std::string ZoomLimitText(OrbitZoomLimit limit) {
+    switch (limit) {
+        case OrbitZoomLimit::Columns:
+            return "Zoom limit: double precision cannot tell neighbouring columns apart";
+        case OrbitZoomLimit::Rows:
+            return "Zoom limit: double precision cannot tell neighbouring rows apart";
+        case OrbitZoomLimit::None:
+            break;
+    }
+    return "";
+}
+
+}  // namespace
+
+OrbitNumber ShortestOrbitNumber(double value, const std::function<bool(double)>& names) {
+    if (!std::isfinite(value)) {
+        return {FormatText("%g", value), value};
+    }
+    for (int digits = 1; digits < kMaxSignificantDigits; ++digits) {
+        const std::string format = FormatText("%%.%dg", digits);
+        // The value rounded to `digits`, then the decimals of that length
+        // just below and above it: rounding in binary can land the nearest
+        // on the far side of a boundary that the other one clears.
+        const double unit =
+            value == 0 ? 1 : std::pow(10.0, std::floor(std::log10(std::abs(value))) - digits + 1);
+        for (const double candidate :
+             {value, std::floor(value / unit) * unit, std::ceil(value / unit) * unit}) {
+            const std::string text = FormatText(format, candidate);
+            const auto read = ScanDouble(text);
+            if (read && names(read->value)) {
+                return {text, read->value};
+            }
+        }
+    }
+    const std::string text = FormatText("%.17g", value);
+    const auto read = ScanDouble(text);
+    return {text, read ? read->value : value};
+}
+
+OrbitNumber OrbitColumnNumber(const OrbitView& view, int width, int column) {
+    return ShortestOrbitNumber(OrbitColumnR(view, width, column),
+                               [&](double r) { return OrbitColumnOf(view, width, r) == column; });
+}
+
+OrbitNumber OrbitRowNumber(const OrbitView& view, int height, int row) {
+    return ShortestOrbitNumber(OrbitRowX(view, height, row),
+                               [&](double x) { return OrbitRowOf(view, height, x) == row; });
+}
+
+std::string OrbitCaption(const OrbitView& view, int width) {
+    const double halfColumn = (view.rMax - view.rMin) / (width > 0 ? width : 1) / 2;
+    const auto end = [&](double r) {
+        return ShortestOrbitNumber(r, [&](double read) { return std::abs(read - r) <= halfColumn; })
+            .text;
+    };
+    return FormatText("Orbit Diagram: r from %s to %s", end(view.rMin), end(view.rMax));
+}
+
+std::string OrbitStatusText(const OrbitStatus& status) {
+    // Why a zoom stopped comes first: the line is cut at the window's edge.
+    std::string text = ZoomLimitText(status.zoomLimit);
+    if (status.r && status.x) {
+        Append(text, FormatText("r = %s   x = %s", status.r->text, status.x->text));
+    }
+    if (status.period && status.lyapunov) {
+        Append(text, ReadingText(*status.period, *status.lyapunov));
+    }
+    if (status.computing) {
+        Append(text, "computing...");
+    }
+    Append(text, FormatText("%d + %d iterations", status.transient, status.plotted));
+    if (status.zoomLimit == OrbitZoomLimit::None && !status.r) {
+        Append(text, kHint);
+    }
+    return text;
+}
+
+}  // namespace tarvel

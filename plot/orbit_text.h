@@ -1,0 +1,57 @@
+#pragma once
+// The orbit diagram window's texts: numbers with the fewest digits that still
+// name what they label, the caption and the status line. All numbers in the
+// program's locale-free text.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "orbit_view.h"
+
+namespace tarvel {
+
+struct OrbitNumber {
+    std::string text;
+    double value = 0;  // what the text reads as
+};
+
+// The decimal of the fewest significant digits, near `value`, whose reading
+// satisfies `names`: of each length the value rounded and the decimals just
+// below and above it are tried. At 17 digits a finite value reads as itself.
+OrbitNumber ShortestOrbitNumber(double value, const std::function<bool(double)>& names);
+
+// The r of a column, in the fewest digits whose reading still lies in that
+// column (3.8284 rather than 3.828427...); the x of a row likewise.
+OrbitNumber OrbitColumnNumber(const OrbitView& view, int width, int column);
+OrbitNumber OrbitRowNumber(const OrbitView& view, int height, int row);
+
+// "Orbit Diagram: r from 2.5 to 4": each end in the fewest digits within half
+// a column of it.
+std::string OrbitCaption(const OrbitView& view, int width);
+
+enum class OrbitZoomLimit { None, Columns, Rows };
+
+// What the status line reads.
+struct OrbitStatus {
+    // The mouse's column and row, when it is over the diagram.
+    std::optional<OrbitNumber> r;
+    std::optional<OrbitNumber> x;
+    // That column's reading, when the diagram on screen is of the current view.
+    std::optional<int> period;  // 0: no period found
+    std::optional<double> lyapunov;
+    // A diagram is on its way.
+    bool computing = false;
+    OrbitZoomLimit zoomLimit = OrbitZoomLimit::None;
+    int transient = 0;
+    int plotted = 0;
+};
+
+// E.g. "r = 3.5   x = 0.8749   period 4   λ = -0.8725   1000 + 1000 iterations"
+// (UTF-8). A column without a period reads "chaotic" when lambda > 0 and "not
+// settled" otherwise: its transient had not died down to the period tolerance.
+// A zoom stopped at the precision limit says so first. With the mouse away
+// from the diagram and no such limit, a reminder of the mouse and the keys.
+std::string OrbitStatusText(const OrbitStatus& status);
+
+}  // namespace tarvel

@@ -1,0 +1,162 @@
+#pragma once
+// The orbit diagram window: for every pixel column of r, the long-run values of
+// x as grey levels of their visits, the Lyapunov exponent in a strip below,
+// and the r of the main dialog's last run as a marker.
+//
+// The diagram is computed off the GUI thread (OrbitJob, on every core): a new
+// view or size cancels the computation in progress, and the previous picture,
+// mapped onto the new view, stays until the new one is ready.
+//
+// Mouse: a click puts the column's r into the dialog's r box, a double-click
+// also runs the plane plot; a drag zooms into its rectangle (a flat drag zooms
+// r alone, a narrow one x alone), the wheel zooms r about the cursor. Keys:
+// Backspace back, Home the whole diagram, arrows pan, + and - double or halve
+// the transient and plotted iterations.
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "orbit_diagram.h"
+#include "orbit_text.h"
+#include "orbit_view.h"
+
+namespace tarvel {
+
+class Services;
+
+class OrbitDiagramLink;
+class OrbitJob;
+
+class COrbitWindow : public QWidget {
+  public:
+    // Where things go in the client area, in pixels: the diagram's top-left
+    // corner and the space around and below it.
+    static constexpr int kLeftMargin = 64;
+    static constexpr int kTopMargin = 10;
+    static constexpr int kRightMargin = 20;
+    static constexpr int kStripGap = 8;
+    static constexpr int kStripHeight = 72;
+    static constexpr int kTickLabelHeight = 24;
+    static constexpr int kStatusHeight = 24;
+    // The diagram's size when the window opens (fitted to smaller screens).
+    static constexpr int kDefaultDiagramWidth = 900;
+    static constexpr int kDefaultDiagramHeight = 520;
+
+    static constexpr int kDefaultIterations = 1000;
+    // + and - stay within these, for the transient and the plotted counts.
+    static constexpr int kMinIterations = 125;
+    static constexpr int kMaxIterations = 256000;
+    // A press and release closer than this is a click, not a drag.
+    static constexpr int kDragThreshold = 4;
+    // Each wheel notch scales the r range by this.
+    static constexpr double kWheelZoom = 0.8;
+    // An arrow key moves the view by this part of its span.
+    static constexpr double kPanFraction = 0.1;
+
+    // Created hidden, with no parent; `link` must outlive the window.
+    explicit COrbitWindow(OrbitDiagramLink& link);
+    // Stops the computation before anything it reports to goes away.
+    ~COrbitWindow() override;
+
+    // The diagram as it is on screen (perhaps of an earlier view).
+    struct Shown {
+        OrbitRequest request;
+        std::vector<double> lyapunov;
+        std::vector<int> period;
+        QImage density;
+        QImage strip;
+    };
+
+    const OrbitView& View() const { return m_view; }
+    // The diagram's pixels in the client area: never empty, at most
+    // kOrbitMaxPixels each way (a tiny window gets a 1 x 1 diagram).
+    QRect DiagramRect() const;
+    QRect StripRect() const;
+    int Transient() const { return m_transient; }
+    int Plotted() const { return m_plotted; }
+    bool IsComputing() const { return m_computing; }
+    const Shown* ShownDiagram() const { return m_shown ? &*m_shown : nullptr; }
+    std::optional<double> MarkerR() const { return m_markerR; }
+    QString StatusText() const;
+
+    // The r of the main dialog's last run.
+    void SetMarkerR(double r);
+    // Ctrl+S, Ctrl+C and Ctrl+P: the window as a figure (figure_export.h).
+    // `services` must outlive the window.
+    void EnableFigureKeys(Services& services);
+
+    // What the mouse and the keys do; positions in client coordinates.
+    void OnClick(QPoint point);
+    void OnDoubleClick(QPoint point);
+    void OnDragZoom(QPoint from, QPoint to);
+    void OnWheelZoom(QPoint point, double notches);
+    void OnBack();
+    void OnHome();
+    void OnPan(double rFraction, double xFraction);
+    void OnMoreIterations();
+    void OnFewerIterations();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    int DiagramHeight() const;
+    // Makes room at the left for the x labels of the current view.
+    void FitLeftMargin();
+    // The column under the point, or -1 outside the diagram.
+    int ColumnAt(QPoint point) const;
+    // Puts the column's r into the dialog and the marker; false outside.
+    bool TakeColumnR(QPoint point);
+    // Shows `view`, remembering the current one for Backspace.
+    void ChangeView(const OrbitView& view, OrbitZoomLimit limitIfUnchanged);
+    void ShowView(const OrbitView& view);
+    void SetIterations(int count);
+    // Asks the job for the current view at the current size unless that is
+    // on screen or on its way already.
+    void Recompute();
+    void OnDiagramReady();
+
+    void PaintWindow(QPainter& painter) const;
+    void PaintPicture(QPainter& painter, const QImage& image, QRect area, bool rowsToo) const;
+    void PaintAxes(QPainter& painter) const;
+    void PaintMarker(QPainter& painter) const;
+    void PaintStatus(QPainter& painter) const;
+
+    OrbitDiagramLink& m_link;
+    OrbitView m_view;
+    OrbitViewHistory m_history;
+    OrbitZoomLimit m_zoomLimit = OrbitZoomLimit::None;
+    int m_transient = kDefaultIterations;
+    int m_plotted = kDefaultIterations;
+    std::optional<double> m_markerR;
+    int m_diagramLeft = kLeftMargin;
+
+    OrbitRequest m_requested;
+    bool m_computing = false;
+    std::optional<Shown> m_shown;
+
+    std::optional<QPoint> m_dragStart;
+    QPoint m_dragEnd;
+    std::optional<QPoint> m_mouse;
+
+    // Last: its thread reports to this window, so it is the first to go (the
+    // destructor stops it before anything else).
+    std::unique_ptr<OrbitJob> m_job;
+};
+
+}  // namespace tarvel

@@ -1,0 +1,135 @@
+// The orbit diagram from the main dialog: its menu item and key, one window at
+// a time, and clicks in the diagram that write r and run the plane plot.
+#include <QAction>
+#include <QDeadlineTimer>
+#include <QMenu>
+#include <QTimer>
+#include <functional>
+
+#include "dialog_fixture.h"
+#include "orbit_text.h"
+#include "orbit_window.h"
+
+namespace tarvel {
+
+namespace {
+
+bool SpinUntil(const std::function<bool()>& condition) {
+    QDeadlineTimer deadline(60000);
+    QTimer wake;
+    wake.start(20);
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+int OrbitWindowCount() {
+    int count = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        count += dynamic_cast<COrbitWindow*>(widget) != nullptr ? 1 : 0;
+    }
+    return count;
+}
+
+class OrbitDialogTest : public DialogTest {
+  protected:
+    void PressCtrlD() {
+        dlg->show();
+        dlg->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+        QTest::keyClick(dlg.get(), Qt::Key_D, Qt::ControlModifier);
+    }
+    COrbitWindow* OpenOrbitWindow() {
+        dlg->OnOrbitDiagram();
+        COrbitWindow* window = dlg->m_pOrbitWindow.get();
+        EXPECT_TRUE(SpinUntil([&] { return !window->IsComputing() && window->ShownDiagram(); }));
+        return window;
+    }
+    QPoint AtR(COrbitWindow& window, double r) {
+        const QRect area = window.DiagramRect();
+        return area.topLeft() + QPoint(OrbitColumnOf(window.View(), area.width(), r), 20);
+    }
+};
+
+TEST_F(DialogTest, OrbitDiagramItemComesBeforeTheSeparatorAndAbout) {
+    const QList<QAction*> actions = dlg->SystemMenu()->actions();
+    ASSERT_GE(actions.size(), 3);
+    EXPECT_EQ(actions[actions.size() - 3]->text(), "&Orbit Diagram...\tCtrl+D");
+    EXPECT_TRUE(actions[actions.size() - 2]->isSeparator());
+    EXPECT_EQ(actions.back()->text(), "&About tarvel...");
+}
+
+TEST_F(OrbitDialogTest, CtrlDOpensOneWindowAndThenRaisesIt) {
+    PressCtrlD();
+    ASSERT_NE(dlg->m_pOrbitWindow, nullptr);
+    COrbitWindow* first = dlg->m_pOrbitWindow.get();
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->windowTitle(), "Orbit Diagram: r from 2.5 to 4");
+    EXPECT_EQ(first->parentWidget(), nullptr);
+
+    first->close();
+    PressCtrlD();
+    EXPECT_EQ(dlg->m_pOrbitWindow.get(), first);
+    EXPECT_TRUE(first->isVisible());
+    dlg->SystemMenu()->actions()[dlg->SystemMenu()->actions().size() - 3]->trigger();
+    EXPECT_EQ(dlg->m_pOrbitWindow.get(), first);
+    EXPECT_EQ(OrbitWindowCount(), 1);
+    EXPECT_TRUE(services.messages.empty());
+}
+
+TEST_F(OrbitDialogTest, TheDiagramStartsFromTheDialogsX0AndMarksTheLastRun) {
+    Type(IDC_X0, "0.3");
+    Type(IDC_R, "3.2");
+    Click(IDC_RUN_WAVE);
+    Type(IDC_R, "3.7");  // typed, not run
+    COrbitWindow* window = OpenOrbitWindow();
+    EXPECT_EQ(window->ShownDiagram()->request.x0, 0.3);
+    EXPECT_EQ(window->MarkerR(), 3.2);
+    Type(IDC_R, "3.5");
+    Click(IDC_RUN_VALUES);
+    EXPECT_EQ(window->MarkerR(), 3.5);
+}
+
+TEST_F(OrbitDialogTest, AClickWritesTheColumnsRIntoTheBoxAndRunsNothing) {
+    COrbitWindow* window = OpenOrbitWindow();
+    const QRect area = window->DiagramRect();
+    const int column = OrbitColumnOf(window->View(), area.width(), 3.8284);
+    QTest::mouseClick(window, Qt::LeftButton, {}, AtR(*window, 3.8284));
+    const OrbitNumber expected = OrbitColumnNumber(window->View(), area.width(), column);
+    EXPECT_EQ(Text(IDC_R).toStdString(), expected.text);
+    EXPECT_EQ(dlg->m_dR, expected.value);
+    EXPECT_EQ(OrbitColumnOf(window->View(), area.width(), dlg->m_dR), column);
+    EXPECT_EQ(window->MarkerR(), expected.value);
+    EXPECT_EQ(dlg->m_pPicture, nullptr);
+    EXPECT_TRUE(services.messages.empty());
+}
+
+TEST_F(OrbitDialogTest, ADoubleClickRunsThePlanePlotForThatR) {
+    COrbitWindow* window = OpenOrbitWindow();
+    QTest::mouseDClick(window, Qt::LeftButton, {}, AtR(*window, 3.5));
+    ASSERT_NE(dlg->m_pPicture, nullptr);
+    const RunRecord& record = dlg->m_pPicture->Record();
+    EXPECT_EQ(record.m_nFormat, FORMAT_PLANE);
+    EXPECT_EQ(record.m_dR, dlg->m_dR);
+    EXPECT_EQ(OrbitColumnOf(window->View(), window->DiagramRect().width(), record.m_dR),
+              OrbitColumnOf(window->View(), window->DiagramRect().width(), 3.5));
+    EXPECT_EQ(window->MarkerR(), record.m_dR);
+    EXPECT_EQ(PlotWindowCount(), 1);
+}
+
+TEST_F(OrbitDialogTest, TheDialogGoesWithItsOrbitWindowMidComputation) {
+    COrbitWindow* window = OpenOrbitWindow();
+    QTest::keyClick(window, Qt::Key_Plus);
+    QTest::keyClick(window, Qt::Key_Plus);
+    ASSERT_TRUE(window->IsComputing());
+    dlg.reset();
+    EXPECT_EQ(OrbitWindowCount(), 0);
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+}  // namespace tarvel

@@ -1,0 +1,145 @@
+// The names of saved figures: the caption made safe for a file name, and the
+// format a chosen name and type ask for.
+#include "figure_naming.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace tarvel {
+
+namespace {
+
+struct SafeNameRow {
+    const char* name;
+    std::string caption;
+    FileNameRules rules;
+    std::string expected;
+};
+
+void PrintTo(const SafeNameRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class SafeName : public ::testing::TestWithParam<SafeNameRow> {};
+
+TEST_P(SafeName, ReplacesOnlyWhatANameCannotHold) {
+    const SafeNameRow& row = GetParam();
+    EXPECT_EQ(SafeFileName(row.caption, row.rules), row.expected);
+}
+
+const std::string kRunCaption = "Results for r=3.800, x=0.900 (m)";
+const std::string kLongCaption(300, 'a');
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SafeName,
+    ::testing::Values(
+        SafeNameRow{"run caption kept whole (posix)", kRunCaption, FileNameRules::Posix,
+                    kRunCaption},
+        SafeNameRow{"run caption kept whole (windows)", kRunCaption, FileNameRules::Windows,
+                    kRunCaption},
+        SafeNameRow{"series caption kept whole",
+                    "Earth Climate from 422,000 years ago (left) to present (right)",
+                    FileNameRules::Posix,
+                    "Earth Climate from 422,000 years ago (left) to present (right)"},
+        SafeNameRow{"slash replaced", "x(n)/x(n+1)", FileNameRules::Posix, "x(n)_x(n+1)"},
+        SafeNameRow{"NUL replaced", std::string("a\0b", 3), FileNameRules::Posix, "a_b"},
+        SafeNameRow{"posix keeps what windows forbids", "a\\b:c*d?e\"f<g>h|i", FileNameRules::Posix,
+                    "a\\b:c*d?e\"f<g>h|i"},
+        SafeNameRow{"windows forbidden characters replaced", "a\\b:c*d?e\"f<g>h|i/j",
+                    FileNameRules::Windows, "a_b_c_d_e_f_g_h_i_j"},
+        SafeNameRow{"windows control character replaced", "a\tb", FileNameRules::Windows, "a_b"},
+        SafeNameRow{"windows trailing blanks and periods dropped", "plot. . ",
+                    FileNameRules::Windows, "plot"},
+        SafeNameRow{"non-ASCII kept", "x\xc3\xa9y", FileNameRules::Windows, "x\xc3\xa9y"},
+        SafeNameRow{"empty caption", "", FileNameRules::Posix, "figure"},
+        SafeNameRow{"dot-dot caption", "..", FileNameRules::Posix, "figure"},
+        SafeNameRow{"only periods (windows)", "...", FileNameRules::Windows, "figure"},
+        SafeNameRow{"long caption cut to 200 bytes", kLongCaption, FileNameRules::Posix,
+                    std::string(200, 'a')},
+        SafeNameRow{"cut never splits a character", std::string(199, 'a') + "\xc3\xa9" + "b",
+                    FileNameRules::Posix, std::string(199, 'a')}));
+
+struct TargetRow {
+    const char* name;
+    std::string path;
+    FigureType selected;
+    FigureTarget expected;
+};
+
+void PrintTo(const TargetRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class Target : public ::testing::TestWithParam<TargetRow> {};
+
+TEST_P(Target, NameExtensionWinsElseSelectedTypeIsAppended) {
+    const TargetRow& row = GetParam();
+    const FigureTarget target = ResolveFigurePath(row.path, row.selected);
+    EXPECT_EQ(target.path, row.expected.path);
+    EXPECT_EQ(target.type, row.expected.type);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Target,
+                         ::testing::Values(TargetRow{"svg name, png selected",
+                                                     "/d/plot.svg",
+                                                     FigureType::Png,
+                                                     {"/d/plot.svg", FigureType::Svg}},
+                                           TargetRow{"pdf name, svg selected",
+                                                     "/d/plot.pdf",
+                                                     FigureType::Svg,
+                                                     {"/d/plot.pdf", FigureType::Pdf}},
+                                           TargetRow{"png name, pdf selected: plain png",
+                                                     "/d/plot.png",
+                                                     FigureType::Pdf,
+                                                     {"/d/plot.png", FigureType::Png}},
+                                           TargetRow{"png name keeps double resolution",
+                                                     "/d/plot.png",
+                                                     FigureType::PngDouble,
+                                                     {"/d/plot.png", FigureType::PngDouble}},
+                                           TargetRow{"upper-case extension",
+                                                     "/d/PLOT.SVG",
+                                                     FigureType::Png,
+                                                     {"/d/PLOT.SVG", FigureType::Svg}},
+                                           TargetRow{"no extension gets the selected one",
+                                                     "/d/plot",
+                                                     FigureType::Pdf,
+                                                     {"/d/plot.pdf", FigureType::Pdf}},
+                                           TargetRow{"double resolution appends .png",
+                                                     "/d/plot",
+                                                     FigureType::PngDouble,
+                                                     {"/d/plot.png", FigureType::PngDouble}},
+                                           TargetRow{"other extension kept, selected one appended",
+                                                     "/d/plot.txt",
+                                                     FigureType::Svg,
+                                                     {"/d/plot.txt.svg", FigureType::Svg}},
+                                           TargetRow{"caption's periods are no extension",
+                                                     "/d/Results for r=3.800, x=0.900 (m)",
+                                                     FigureType::Svg,
+                                                     {"/d/Results for r=3.800, x=0.900 (m).svg",
+                                                      FigureType::Svg}},
+                                           TargetRow{"a folder's period is no extension",
+                                                     "/d.svg/plot",
+                                                     FigureType::Pdf,
+                                                     {"/d.svg/plot.pdf", FigureType::Pdf}}));
+
+TEST(FigureFilter, EntriesMatchTheTypesInOrder) {
+    EXPECT_EQ(FigureTypeAt(0), FigureType::Png);
+    EXPECT_EQ(FigureTypeAt(1), FigureType::PngDouble);
+    EXPECT_EQ(FigureTypeAt(2), FigureType::Svg);
+    EXPECT_EQ(FigureTypeAt(3), FigureType::Pdf);
+    EXPECT_EQ(FigureTypeAt(4), FigureType::Png) << "an unknown entry";
+    EXPECT_EQ(FigureTypeAt(-1), FigureType::Png) << "an unknown entry";
+    for (const FigureType type :
+         {FigureType::Png, FigureType::PngDouble, FigureType::Svg, FigureType::Pdf}) {
+        EXPECT_EQ(FigureTypeAt(FilterIndexOf(type)), type);
+    }
+    EXPECT_EQ(std::string(kFigureFilter),
+              "PNG Image (*.png)|*.png|PNG Image, double resolution (*.png)|*.png|"
+              "SVG Drawing (*.svg)|*.svg|PDF Document (*.pdf)|*.pdf||");
+}
+
+}  // namespace
+
+}  // namespace tarvel

@@ -1,0 +1,306 @@
+// The orbit window's texts, axis ticks and pictures, without a window.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "decimal_scan.h"
+#include "orbit_axis_ticks.h"
+#include "orbit_picture.h"
+#include "orbit_text.h"
+#include "row_name.h"
+#include "text_format.h"
+
+namespace tarvel {
+
+namespace {
+
+int SignificantDigits(const std::string& text) {
+    int digits = 0;
+    bool leading = true;
+    for (const char c : text) {
+        if (c == 'e') {
+            break;
+        }
+        if (c >= '1' && c <= '9') {
+            leading = false;
+        }
+        if (c >= '0' && c <= '9' && !leading) {
+            ++digits;
+        }
+    }
+    return digits;
+}
+
+struct ViewRow {
+    const char* name;
+    OrbitView view;
+    int width;
+};
+
+class EveryColumn : public ::testing::TestWithParam<ViewRow> {};
+
+// The r a click writes: in its column, in the fewest digits. With one digit
+// fewer, the decimal nearest the column's centre (and so every other decimal
+// of that length) lies outside the column.
+TEST_P(EveryColumn, GetsTheFewestDigitsThatNameIt) {
+    const ViewRow& row = GetParam();
+    for (int column = 0; column < row.width; ++column) {
+        const OrbitNumber r = OrbitColumnNumber(row.view, row.width, column);
+        ASSERT_EQ(OrbitColumnOf(row.view, row.width, r.value), column) << r.text;
+        ASSERT_EQ(ScanDouble(r.text)->value, r.value);
+        const int digits = SignificantDigits(r.text);
+        if (digits > 1) {
+            const std::string fewer = FormatText(FormatText("%%.%dg", digits - 1),
+                                                 OrbitColumnR(row.view, row.width, column));
+            ASSERT_NE(OrbitColumnOf(row.view, row.width, ScanDouble(fewer)->value), column)
+                << "column " << column << ": " << r.text << " could be " << fewer;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EveryColumn,
+    ::testing::Values(ViewRow{"default1500", kDefaultOrbitView, 1500},
+                      ViewRow{"default977", kDefaultOrbitView, 977},
+                      ViewRow{"tenthsOfAThousandth", OrbitView{3.8, 3.9, 0, 1}, 1000},
+                      ViewRow{"nearThePrecisionLimit",
+                              OrbitView{3.5699456718709449,
+                                        3.5699456718709449 + 600 * 6 * 4.440892098500626e-16, 0, 1},
+                              600},
+                      ViewRow{"nearZero", OrbitView{0, 1e-6, 0, 1}, 300}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(OrbitColumnNumber, ReadsAsTheBriefDecimalOfItsColumn) {
+    // Columns a six-thousandth wide: five digits name the one of 1 + sqrt(8).
+    const int column = OrbitColumnOf(kDefaultOrbitView, 9000, 3.828427124746190);
+    EXPECT_EQ(OrbitColumnNumber(kDefaultOrbitView, 9000, column).text, "3.8284");
+    EXPECT_EQ(OrbitColumnNumber(kDefaultOrbitView, 1500, 0).text, "2.5");
+    // x = 1 is the top row's.
+    EXPECT_EQ(OrbitRowNumber(kDefaultOrbitView, 100, 0).text, "1");
+    // The centre 0.985 rounds to 0.98 in binary, which is the next row's;
+    // 0.99 is still this one's.
+    EXPECT_EQ(OrbitRowNumber(kDefaultOrbitView, 100, 1).text, "0.99");
+}
+
+struct CaptionRow {
+    const char* name;
+    OrbitView view;
+    int width;
+    const char* caption;
+};
+
+class Captions : public ::testing::TestWithParam<CaptionRow> {};
+
+TEST_P(Captions, NameTheRRangeBriefly) {
+    const CaptionRow& row = GetParam();
+    EXPECT_EQ(OrbitCaption(row.view, row.width), row.caption);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Captions,
+    ::testing::Values(
+        CaptionRow{"default", kDefaultOrbitView, 900, "Orbit Diagram: r from 2.5 to 4"},
+        CaptionRow{"zoomed", OrbitView{3.5400000000000001, 3.6000000000000001, 0, 1}, 900,
+                   "Orbit Diagram: r from 3.54 to 3.6"},
+        CaptionRow{"deep", OrbitView{3.828427124746, 3.828427124747, 0.2, 0.3}, 1000,
+                   "Orbit Diagram: r from 3.828427124746 to 3.828427124747"},
+        CaptionRow{"wholeDomain", OrbitView{0, 5, 0, 1}, 1, "Orbit Diagram: r from 0 to 5"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct StatusRow {
+    const char* name;
+    OrbitStatus status;
+    const char* text;
+};
+
+class StatusTexts : public ::testing::TestWithParam<StatusRow> {};
+
+TEST_P(StatusTexts, ReadAsAPersonWants) {
+    EXPECT_EQ(OrbitStatusText(GetParam().status), GetParam().text);
+}
+
+OrbitStatus Over(const char* r, const char* x, std::optional<int> period = std::nullopt,
+                 std::optional<double> lyapunov = std::nullopt) {
+    OrbitStatus status;
+    status.r = OrbitNumber{r, 0};
+    status.x = OrbitNumber{x, 0};
+    status.period = period;
+    status.lyapunov = lyapunov;
+    status.transient = 1000;
+    status.plotted = 1000;
+    return status;
+}
+
+OrbitStatus With(OrbitStatus status, bool computing, OrbitZoomLimit limit, int counts) {
+    status.computing = computing;
+    status.zoomLimit = limit;
+    status.transient = status.plotted = counts;
+    return status;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StatusTexts,
+    ::testing::Values(
+        StatusRow{"periodic", Over("3.5", "0.875", 4, -0.8725),
+                  "r = 3.5   x = 0.875   period 4   \u03bb = -0.8725   1000 + 1000 iterations"},
+        StatusRow{"chaotic", Over("3.9", "0.5", 0, 0.4953),
+                  "r = 3.9   x = 0.5   chaotic   \u03bb = 0.4953   1000 + 1000 iterations"},
+        StatusRow{"notSettled", Over("3.0001", "0.66", 0, -0.0004),
+                  "r = 3.0001   x = 0.66   not settled   \u03bb = -0.0004   "
+                  "1000 + 1000 iterations"},
+        StatusRow{"superstable", Over("3.2361", "0.5", 2, -std::numeric_limits<double>::infinity()),
+                  "r = 3.2361   x = 0.5   period 2   \u03bb = -inf   1000 + 1000 iterations"},
+        StatusRow{"noPictureYet", With(Over("3.5", "0.875"), true, OrbitZoomLimit::None, 2000),
+                  "r = 3.5   x = 0.875   computing...   2000 + 2000 iterations"},
+        StatusRow{"mouseAway", With(OrbitStatus{}, false, OrbitZoomLimit::None, 125),
+                  "125 + 125 iterations   click: r to the dialog, double-click: plane plot, "
+                  "drag or wheel: zoom, Backspace: back, Home: all, + -: iterations"},
+        StatusRow{"columnLimit",
+                  With(Over("3.5699456718709", "0.5"), false, OrbitZoomLimit::Columns, 1000),
+                  "Zoom limit: double precision cannot tell neighbouring columns apart   "
+                  "r = 3.5699456718709   x = 0.5   1000 + 1000 iterations"},
+        StatusRow{"rowLimitWhileComputing", With(OrbitStatus{}, true, OrbitZoomLimit::Rows, 1000),
+                  "Zoom limit: double precision cannot tell neighbouring rows apart   "
+                  "computing...   1000 + 1000 iterations"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+int LabelWidth(const std::string& label) {
+    return 7 * static_cast<int>(label.size());
+}
+
+struct TickRow {
+    const char* name;
+    double lo, hi;
+    int pixels;
+};
+
+class AxisTicks : public ::testing::TestWithParam<TickRow> {};
+
+TEST_P(AxisTicks, AreRoundInRangeAndTheirLabelsNeverTouch) {
+    const TickRow& row = GetParam();
+    const auto ticks = OrbitAxisTicks(row.lo, row.hi, row.pixels, 10, LabelWidth);
+    ASSERT_GE(ticks.size(), 2u);
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        SCOPED_TRACE(ticks[i].label);
+        EXPECT_GE(ticks[i].offset, 0);
+        EXPECT_LE(ticks[i].offset, row.pixels);
+        EXPECT_NEAR(ScanDouble(ticks[i].label)->value, ticks[i].value,
+                    (row.hi - row.lo) / row.pixels);
+        if (i > 0) {
+            const int room = static_cast<int>(ticks[i].offset - ticks[i - 1].offset);
+            EXPECT_GE(room, (LabelWidth(ticks[i].label) + LabelWidth(ticks[i - 1].label)) / 2 + 10);
+            EXPECT_NE(ticks[i].label, ticks[i - 1].label);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AxisTicks,
+    ::testing::Values(TickRow{"rAxis", 2.5, 4, 900}, TickRow{"xAxis", 0, 1, 500},
+                      TickRow{"narrow", 3.544, 3.5441, 700},
+                      TickRow{"atThePrecisionLimit", 3.5699456718709449,
+                              3.5699456718709449 + 900 * 8 * 4.440892098500626e-16, 900}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(AxisTicksOf, TheDefaultRAxisAreTenthsOrFifths) {
+    std::vector<std::string> labels;
+    for (const OrbitTick& tick : OrbitAxisTicks(2.5, 4, 900, 16, LabelWidth)) {
+        labels.push_back(tick.label);
+    }
+    EXPECT_EQ(labels,
+              (std::vector<std::string>{"2.5", "2.6", "2.7", "2.8", "2.9", "3", "3.1", "3.2", "3.3",
+                                        "3.4", "3.5", "3.6", "3.7", "3.8", "3.9", "4"}));
+}
+
+TEST(AxisTicksOf, ABadRangeHasNone) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_TRUE(OrbitAxisTicks(nan, 1, 100, 10, LabelWidth).empty());
+    EXPECT_TRUE(OrbitAxisTicks(0, inf, 100, 10, LabelWidth).empty());
+    EXPECT_TRUE(OrbitAxisTicks(1, 1, 100, 10, LabelWidth).empty());
+    EXPECT_TRUE(OrbitAxisTicks(2, 1, 100, 10, LabelWidth).empty());
+    EXPECT_TRUE(OrbitAxisTicks(0, 1, 0, 10, LabelWidth).empty());
+}
+
+TEST(OrbitGreyLevels, GoFromWhiteThroughLightGreyToNearBlackOnALogScale) {
+    EXPECT_EQ(OrbitGreyLevel(0, 1000), 255);
+    EXPECT_EQ(OrbitGreyLevel(1, 1000), kOrbitSingleVisitGrey);
+    EXPECT_EQ(OrbitGreyLevel(1000, 1000), kOrbitBusiestGrey);
+    EXPECT_EQ(OrbitGreyLevel(1, 1), kOrbitBusiestGrey);
+    // Logarithmic: the square root of the busiest count is half-way.
+    EXPECT_NEAR(OrbitGreyLevel(100, 10000), (kOrbitSingleVisitGrey + kOrbitBusiestGrey) / 2.0, 1);
+    for (std::uint32_t count = 1; count < 1000; ++count) {
+        ASSERT_GE(OrbitGreyLevel(count, 1000), OrbitGreyLevel(count + 1, 1000)) << count;
+    }
+}
+
+TEST(OrbitDensity, PaintsEachCountInItsPixel) {
+    OrbitDiagram diagram;
+    diagram.request.width = 2;
+    diagram.request.height = 3;
+    diagram.counts = {0, 5, 1, 10, 0, 0};  // column by column, top row first
+    const QImage image = OrbitDensityImage(diagram);
+    ASSERT_EQ(image.size(), QSize(2, 3));
+    EXPECT_EQ(qGray(image.pixel(0, 0)), 255);
+    EXPECT_EQ(qGray(image.pixel(0, 1)), OrbitGreyLevel(5, 10));
+    EXPECT_EQ(qGray(image.pixel(0, 2)), kOrbitSingleVisitGrey);
+    EXPECT_EQ(qGray(image.pixel(1, 0)), kOrbitBusiestGrey);
+    diagram.counts.pop_back();
+    EXPECT_TRUE(OrbitDensityImage(diagram).isNull());
+}
+
+TEST(OrbitStrip, BarsRunFromTheZeroLineBlueBelowRedAbove) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<double> lambda{-0.5, 0.5, std::nan(""), -inf};
+    const int height = 90;  // lambda 1 at the top, 0 at row 30, -2 at the bottom
+    const QImage strip = OrbitLyapunovStrip(lambda, height);
+    ASSERT_EQ(strip.size(), QSize(4, height));
+    const auto colour = [&](int column, int row) { return strip.pixel(column, row) | 0xff000000; };
+    EXPECT_EQ(colour(0, 30), kOrbitOrderColour);
+    EXPECT_EQ(colour(0, 44), kOrbitOrderColour);
+    EXPECT_EQ(colour(0, 46), 0xffffffff);
+    EXPECT_EQ(colour(0, 29), 0xffffffff);
+    EXPECT_EQ(colour(1, 29), kOrbitChaosColour);
+    EXPECT_EQ(colour(1, 15), kOrbitChaosColour);
+    EXPECT_EQ(colour(1, 14), 0xffffffff);
+    EXPECT_EQ(colour(1, 30), 0xffffffff);
+    for (int row = 0; row < height; ++row) {
+        ASSERT_EQ(colour(2, row), 0xffffffff) << row;
+    }
+    EXPECT_EQ(colour(3, height - 1), kOrbitOrderColour);
+}
+
+TEST(OrbitPreview, MapsTheOlderPictureOntoTheNewView) {
+    const QRect area(64, 10, 600, 300);
+    const auto same =
+        OrbitPreviewRects(kDefaultOrbitView, area.size(), kDefaultOrbitView, area, true);
+    ASSERT_TRUE(same);
+    EXPECT_EQ(same->source, QRectF(0, 0, 600, 300));
+    EXPECT_EQ(same->target, QRectF(area));
+
+    // The left half of r and the top half of x, shown twice as large.
+    const OrbitView zoomed{2.5, 3.25, 0.5, 1};
+    const auto inside = OrbitPreviewRects(kDefaultOrbitView, area.size(), zoomed, area, true);
+    ASSERT_TRUE(inside);
+    EXPECT_EQ(inside->source, QRectF(0, 0, 300, 150));
+    EXPECT_EQ(inside->target, QRectF(area));
+
+    // Zoomed out: the older picture fills the middle part only.
+    const OrbitView wider{1.75, 4.75, 0, 1};
+    const auto middle = OrbitPreviewRects(kDefaultOrbitView, area.size(), wider, area, false);
+    ASSERT_TRUE(middle);
+    EXPECT_EQ(middle->source, QRectF(0, 0, 600, 300));
+    EXPECT_EQ(middle->target, QRectF(64 + 150, 10, 300, 300));
+
+    EXPECT_FALSE(
+        OrbitPreviewRects(kDefaultOrbitView, area.size(), OrbitView{4.2, 4.9, 0, 1}, area, true));
+    const OrbitView deep{3.5, 3.5 + 1e-9, 0, 1};
+    EXPECT_FALSE(OrbitPreviewRects(kDefaultOrbitView, area.size(), deep, area, true));
+}
+
+}  // namespace
+}  // namespace tarvel

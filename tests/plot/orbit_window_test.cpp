@@ -1,0 +1,386 @@
+// The orbit diagram window driven as a user drives it: the picture it shows,
+// clicks into the dialog's r, zooming and its history, the status line, and
+// windows of extreme sizes or closed while the diagram is being computed.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "orbit_link.h"
+#include "orbit_picture.h"
+#include "orbit_text.h"
+#include "orbit_window.h"
+#include "row_name.h"
+
+namespace tarvel {
+
+namespace {
+
+class FakeLink : public OrbitDiagramLink {
+  public:
+    double X0() const override { return x0; }
+    void SetR(double r) override { rs.push_back(r); }
+    void RunPlanePlot() override { ++planeRuns; }
+
+    double x0 = 0.9;
+    std::vector<double> rs;
+    int planeRuns = 0;
+};
+
+// Processes events until `condition` holds; false after a generous deadline.
+// The timer only wakes the wait now and then, so the deadline is looked at.
+bool SpinUntil(const std::function<bool()>& condition) {
+    QDeadlineTimer deadline(60000);
+    QTimer wake;
+    wake.start(20);
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+constexpr int kWidth = 600;
+constexpr int kHeight = 300;
+
+QSize WindowSizeFor(int diagramWidth, int diagramHeight) {
+    return {diagramWidth + COrbitWindow::kLeftMargin + COrbitWindow::kRightMargin,
+            diagramHeight + COrbitWindow::kTopMargin + COrbitWindow::kStripGap +
+                COrbitWindow::kStripHeight + COrbitWindow::kTickLabelHeight +
+                COrbitWindow::kStatusHeight};
+}
+
+class OrbitWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        window = std::make_unique<COrbitWindow>(link);
+        window->resize(WindowSizeFor(kWidth, kHeight));
+        window->show();
+        ASSERT_TRUE(WaitForDiagram());
+        ASSERT_EQ(window->DiagramRect().size(), QSize(kWidth, kHeight));
+    }
+
+    bool WaitForDiagram() {
+        return SpinUntil([this] { return !window->IsComputing() && window->ShownDiagram(); });
+    }
+    QPoint At(int column, int row = kHeight / 2) const {
+        return window->DiagramRect().topLeft() + QPoint(column, row);
+    }
+    int ColumnOfR(double r) const { return OrbitColumnOf(window->View(), kWidth, r); }
+    void Drag(QPoint from, QPoint to) {
+        QTest::mousePress(window.get(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(window.get(), to);
+        QTest::mouseRelease(window.get(), Qt::LeftButton, {}, to);
+    }
+    void Wheel(QPoint point, int angle) {
+        QWheelEvent wheel(point, window->mapToGlobal(point), QPoint(), QPoint(0, angle),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(window.get(), &wheel);
+    }
+    void Key(Qt::Key key, int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            QTest::keyClick(window.get(), key);
+        }
+    }
+    std::string Status() const { return window->StatusText().toStdString(); }
+
+    FakeLink link;
+    std::unique_ptr<COrbitWindow> window;
+};
+
+// Runs of dark pixels down one column of the window's picture.
+int DarkRuns(const QImage& picture, int x, int top, int bottom) {
+    int runs = 0;
+    bool inRun = false;
+    for (int y = top; y < bottom; ++y) {
+        const bool dark = qGray(picture.pixel(x, y)) < 128;
+        runs += dark && !inRun ? 1 : 0;
+        inRun = dark;
+    }
+    return runs;
+}
+
+TEST_F(OrbitWindowTest, OpensOnTheWholeDiagramAtItsOwnSize) {
+    EXPECT_EQ(window->windowTitle(), "Orbit Diagram: r from 2.5 to 4");
+    EXPECT_EQ(window->View(), kDefaultOrbitView);
+    const OrbitRequest& request = window->ShownDiagram()->request;
+    EXPECT_EQ(request.width, kWidth);
+    EXPECT_EQ(request.height, kHeight);
+    EXPECT_EQ(request.x0, 0.9);
+    EXPECT_EQ(request.transient, 1000);
+    EXPECT_EQ(request.plotted, 1000);
+}
+
+TEST_F(OrbitWindowTest, ShowsTheCascadeAndTheSignOfLambda) {
+    const QImage picture = window->grab().toImage();
+    const QRect area = window->DiagramRect();
+    const QRect strip = window->StripRect();
+    const int zero = strip.top() + static_cast<int>(OrbitStripOffset(0.0, strip.height()));
+    struct Row {
+        double r;
+        int branches;
+        QRgb lambdaColour;
+        int lambdaRow;  // a row of the strip the bar covers
+    };
+    // lambda: ln 0.8 = -0.22 at 2.8, below -0.8 at 3.2 and 3.5, about 0.5 at 3.9.
+    for (const Row& row :
+         {Row{2.8, 1, kOrbitOrderColour, zero + 2}, Row{3.2, 2, kOrbitOrderColour, zero + 10},
+          Row{3.5, 4, kOrbitOrderColour, zero + 10}, Row{3.9, 0, kOrbitChaosColour, zero - 5}}) {
+        SCOPED_TRACE(row.r);
+        const int x = area.left() + ColumnOfR(row.r);
+        if (row.branches > 0) {
+            EXPECT_EQ(DarkRuns(picture, x, area.top(), area.bottom() + 1), row.branches);
+        }
+        EXPECT_EQ(picture.pixel(x, row.lambdaRow) & 0xffffff, row.lambdaColour & 0xffffff);
+    }
+}
+
+TEST_F(OrbitWindowTest, AClickWritesTheColumnsShortestRAndMovesTheMarker) {
+    Drag(At(200, 0), At(260, 2));  // a flat drag: r only, to columns a tenth as wide
+    ASSERT_TRUE(WaitForDiagram());
+    const OrbitView view = window->View();
+    for (const int column : {0, 1, 123, kWidth - 1}) {
+        SCOPED_TRACE(column);
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, At(column, 40));
+        ASSERT_FALSE(link.rs.empty());
+        const double r = link.rs.back();
+        EXPECT_GE(r, view.rMin);
+        EXPECT_LE(r, view.rMax);
+        EXPECT_EQ(OrbitColumnOf(view, kWidth, r), column);
+        EXPECT_EQ(r, OrbitColumnNumber(view, kWidth, column).value);
+        EXPECT_EQ(window->MarkerR(), r);
+    }
+    EXPECT_EQ(link.rs.size(), 4u);
+    EXPECT_EQ(link.planeRuns, 0);
+    EXPECT_EQ(window->View(), view);
+}
+
+TEST_F(OrbitWindowTest, ADoubleClickAlsoRunsThePlanePlot) {
+    QTest::mouseDClick(window.get(), Qt::LeftButton, {}, At(ColumnOfR(3.8284), 40));
+    ASSERT_FALSE(link.rs.empty());
+    EXPECT_EQ(OrbitColumnOf(window->View(), kWidth, link.rs.back()), ColumnOfR(3.8284));
+    EXPECT_EQ(link.planeRuns, 1);
+    EXPECT_EQ(window->View(), kDefaultOrbitView);
+}
+
+TEST_F(OrbitWindowTest, ClicksOutsideTheDiagramWriteNothing) {
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseDClick(window.get(), Qt::LeftButton, {}, window->StripRect().center());
+    EXPECT_TRUE(link.rs.empty());
+    EXPECT_EQ(link.planeRuns, 0);
+}
+
+TEST_F(OrbitWindowTest, DragsZoomAndBackspaceAndHomeGoBack) {
+    Drag(At(100, 50), At(300, 250));
+    const OrbitView first =
+        *ZoomOrbitToPixels(kDefaultOrbitView, kWidth, kHeight, 100, 50, 300, 250);
+    EXPECT_EQ(window->View(), first);
+    Drag(At(500, 200), At(400, 100));  // drawn backwards
+    const OrbitView second = *ZoomOrbitToPixels(first, kWidth, kHeight, 400, 100, 500, 200);
+    EXPECT_EQ(window->View(), second);
+    EXPECT_EQ(window->windowTitle().toStdString(), OrbitCaption(second, kWidth));
+    ASSERT_TRUE(WaitForDiagram());
+    EXPECT_EQ(window->ShownDiagram()->request.view, second);
+
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(window->View(), first);
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(window->View(), kDefaultOrbitView);
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(window->View(), kDefaultOrbitView);
+
+    Drag(At(100, 50), At(300, 250));
+    Drag(At(100, 50), At(300, 250));
+    Key(Qt::Key_Home);
+    EXPECT_EQ(window->View(), kDefaultOrbitView);
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(window->View(), kDefaultOrbitView);
+}
+
+TEST_F(OrbitWindowTest, AFlatDragZoomsROnlyAndANarrowOneXOnly) {
+    Drag(At(150, 100), At(450, 101));
+    EXPECT_EQ(window->View().xMin, 0.0);
+    EXPECT_EQ(window->View().xMax, 1.0);
+    EXPECT_DOUBLE_EQ(window->View().rMax - window->View().rMin, 1.5 / 2);
+    Key(Qt::Key_Home);
+    Drag(At(300, 0), At(301, 150));
+    EXPECT_EQ(window->View().rMin, 2.5);
+    EXPECT_EQ(window->View().rMax, 4.0);
+    EXPECT_DOUBLE_EQ(window->View().xMin, 0.5);
+}
+
+TEST_F(OrbitWindowTest, TheWheelZoomsRAboutTheCursorAndArrowsPan) {
+    const int column = ColumnOfR(3.5);
+    const double anchor = 2.5 + (column + 0.5) / kWidth * 1.5;
+    Wheel(At(column), 120);
+    const OrbitView zoomed = window->View();
+    EXPECT_DOUBLE_EQ(zoomed.rMax - zoomed.rMin, 1.5 * COrbitWindow::kWheelZoom);
+    EXPECT_NEAR((anchor - zoomed.rMin) / (zoomed.rMax - zoomed.rMin), (column + 0.5) / kWidth,
+                1e-12);
+    EXPECT_EQ(zoomed.xMin, 0.0);
+    EXPECT_EQ(zoomed.xMax, 1.0);
+    Wheel(At(column), -120);
+    EXPECT_NEAR(window->View().rMax - window->View().rMin, 1.5, 1e-12);
+
+    Key(Qt::Key_Home);
+    Key(Qt::Key_Right);
+    EXPECT_DOUBLE_EQ(window->View().rMin, 2.65);
+    Key(Qt::Key_Up);  // x is at its top already
+    EXPECT_EQ(window->View().xMax, 1.0);
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(window->View(), kDefaultOrbitView);
+}
+
+TEST_F(OrbitWindowTest, ZoomingStopsAtThePrecisionLimitAndSaysWhy) {
+    std::optional<OrbitView> previous;
+    for (int i = 0; i < 40 && previous != window->View(); ++i) {
+        previous = window->View();
+        Drag(At(298, 0), At(302, 1));
+    }
+    EXPECT_EQ(previous, window->View());
+    EXPECT_TRUE(IsOrbitRAtPrecisionLimit(window->View(), kWidth));
+    EXPECT_NE(Status().find("Zoom limit: double precision cannot tell neighbouring columns apart"),
+              std::string::npos)
+        << Status();
+    // Every column still has an r of its own, and a click names it.
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, At(301));
+    EXPECT_EQ(OrbitColumnOf(window->View(), kWidth, link.rs.back()), 301);
+    ASSERT_TRUE(WaitForDiagram());
+
+    Key(Qt::Key_Home);
+    EXPECT_EQ(Status().find("Zoom limit"), std::string::npos);
+}
+
+TEST_F(OrbitWindowTest, DeepInXTheLabelsWidenTheMarginAndTheRowsStopTheZoom) {
+    std::optional<OrbitView> previous;
+    for (int i = 0; i < 40 && previous != window->View(); ++i) {
+        previous = window->View();
+        Drag(At(10, 148), At(11, 152));  // narrow: x only
+    }
+    EXPECT_TRUE(IsOrbitXAtPrecisionLimit(window->View(), kHeight));
+    EXPECT_NE(Status().find("Zoom limit: double precision cannot tell neighbouring rows apart"),
+              std::string::npos)
+        << Status();
+    // Labels of some fifteen digits need more than the usual margin, and the
+    // diagram gives up the columns for them.
+    const QRect area = window->DiagramRect();
+    EXPECT_GT(area.left(), COrbitWindow::kLeftMargin);
+    EXPECT_EQ(area.left() + area.width() + COrbitWindow::kRightMargin, window->width());
+    ASSERT_TRUE(WaitForDiagram());
+    EXPECT_EQ(window->ShownDiagram()->request.width, area.width());
+}
+
+struct HoverRow {
+    const char* name;
+    double r;
+    const char* reading;
+};
+
+class OrbitWindowHover : public OrbitWindowTest, public ::testing::WithParamInterface<HoverRow> {};
+
+TEST_P(OrbitWindowHover, TheStatusLineReadsTheColumnUnderTheMouse) {
+    const HoverRow& row = GetParam();
+    const int column = ColumnOfR(row.r);
+    QTest::mouseMove(window.get(), At(column, 10));
+    const std::string expected = "r = " + OrbitColumnNumber(window->View(), kWidth, column).text +
+                                 "   x = " + OrbitRowNumber(window->View(), kHeight, 10).text +
+                                 "   " + row.reading;
+    EXPECT_EQ(Status().rfind(expected, 0), 0u) << Status();
+    EXPECT_NE(Status().find("1000 + 1000 iterations"), std::string::npos) << Status();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OrbitWindowHover,
+                         ::testing::Values(HoverRow{"fixedPoint", 2.8, "period 1   \u03bb = -0."},
+                                           HoverRow{"twoCycle", 3.2, "period 2   \u03bb = -0."},
+                                           HoverRow{"fourCycle", 3.5, "period 4   \u03bb = -0."},
+                                           HoverRow{"chaos", 3.9, "chaotic   \u03bb = 0."}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(OrbitWindowTest, PlusAndMinusDoubleAndHalveTheCountsWithinBounds) {
+    Key(Qt::Key_Plus);
+    EXPECT_EQ(window->Transient(), 2000);
+    EXPECT_EQ(window->Plotted(), 2000);
+    EXPECT_NE(Status().find("2000 + 2000 iterations"), std::string::npos) << Status();
+    ASSERT_TRUE(WaitForDiagram());
+    EXPECT_EQ(window->ShownDiagram()->request.transient, 2000);
+    EXPECT_EQ(window->ShownDiagram()->request.plotted, 2000);
+
+    Key(Qt::Key_Minus, 12);
+    EXPECT_EQ(window->Plotted(), COrbitWindow::kMinIterations);
+    Key(Qt::Key_Plus, 20);
+    EXPECT_EQ(window->Transient(), COrbitWindow::kMaxIterations);
+    EXPECT_EQ(window->Plotted(), COrbitWindow::kMaxIterations);
+}
+
+TEST_F(OrbitWindowTest, RapidZoomingShowsOnlyTheNewestView) {
+    for (int i = 0; i < 30; ++i) {
+        Wheel(At(200 + i * 5), i % 3 == 2 ? -120 : 120);
+    }
+    ASSERT_TRUE(WaitForDiagram());
+    EXPECT_EQ(window->ShownDiagram()->request.view, window->View());
+}
+
+TEST_F(OrbitWindowTest, AResizedWindowComputesForItsNewSize) {
+    window->resize(WindowSizeFor(333, 222));
+    ASSERT_TRUE(WaitForDiagram());
+    EXPECT_EQ(window->ShownDiagram()->request.width, 333);
+    EXPECT_EQ(window->ShownDiagram()->request.height, 222);
+}
+
+TEST_F(OrbitWindowTest, ATinyWindowHasAOnePixelDiagram) {
+    window->resize(1, 1);
+    EXPECT_EQ(window->DiagramRect().size(), QSize(1, 1));
+    ASSERT_TRUE(WaitForDiagram());
+    EXPECT_EQ(window->ShownDiagram()->request.width, 1);
+    EXPECT_FALSE(window->grab().isNull());
+    Drag(At(0, 0), At(0, 0));
+    Key(Qt::Key_Right);
+    Wheel(At(0, 0), 120);
+    EXPECT_TRUE(IsValidOrbitView(window->View()));
+}
+
+TEST_F(OrbitWindowTest, AVeryWideWindowComputesEveryColumn) {
+    window->resize(WindowSizeFor(10000, 200));
+    ASSERT_TRUE(WaitForDiagram());
+    EXPECT_EQ(window->ShownDiagram()->request.width, 10000);
+    EXPECT_EQ(window->ShownDiagram()->lyapunov.size(), 10000u);
+    EXPECT_EQ(window->grab().width(), window->width());
+}
+
+TEST_F(OrbitWindowTest, ClosingMidComputationStopsItAndReopeningComputesAgain) {
+    Key(Qt::Key_Plus, 4);
+    ASSERT_TRUE(window->IsComputing());
+    window->close();
+    EXPECT_FALSE(window->IsComputing());
+    window->show();
+    ASSERT_TRUE(WaitForDiagram());
+    EXPECT_EQ(window->ShownDiagram()->request.plotted, 16000);
+}
+
+TEST(OrbitWindowLifetime, DeletedMidComputationLeavesNothingBehind) {
+    FakeLink link;
+    for (int i = 0; i < 5; ++i) {
+        auto window = std::make_unique<COrbitWindow>(link);
+        window->resize(WindowSizeFor(2000, 400));
+        window->show();
+        QTest::keyClick(window.get(), Qt::Key_Plus);
+        ASSERT_TRUE(window->IsComputing());
+        // Some rounds let the job finish and post before the window goes.
+        SpinUntil([&] { return i % 2 == 0 || !window->IsComputing(); });
+    }
+    // Anything still posted to a deleted window must not arrive.
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+}  // namespace tarvel
