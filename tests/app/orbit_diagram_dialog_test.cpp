@@ -1,31 +1,16 @@
 // The orbit diagram from the main dialog: its menu item and key, one window at
 // a time, and clicks in the diagram that write r and run the plane plot.
 #include <QAction>
-#include <QDeadlineTimer>
 #include <QMenu>
-#include <QTimer>
-#include <functional>
 
 #include "dialog_fixture.h"
 #include "orbit_text.h"
 #include "orbit_window.h"
+#include "spin_until.h"
 
 namespace tarvel {
 
 namespace {
-
-bool SpinUntil(const std::function<bool()>& condition) {
-    QDeadlineTimer deadline(60000);
-    QTimer wake;
-    wake.start(20);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
 
 int OrbitWindowCount() {
     int count = 0;

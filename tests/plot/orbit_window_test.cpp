@@ -4,11 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QTest>
-#include <QTimer>
 #include <QWheelEvent>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +16,7 @@
 #include "orbit_text.h"
 #include "orbit_window.h"
 #include "row_name.h"
+#include "spin_until.h"
 
 namespace tarvel {
 
@@ -34,21 +32,6 @@ class FakeLink : public OrbitDiagramLink {
     std::vector<double> rs;
     int planeRuns = 0;
 };
-
-// Processes events until `condition` holds; false after a generous deadline.
-// The timer only wakes the wait now and then, so the deadline is looked at.
-bool SpinUntil(const std::function<bool()>& condition) {
-    QDeadlineTimer deadline(60000);
-    QTimer wake;
-    wake.start(20);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
 
 constexpr int kWidth = 600;
 constexpr int kHeight = 300;
