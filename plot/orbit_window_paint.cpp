@@ -1,0 +1,155 @@
+// The orbit diagram window's painting: the pictures, axes, marker, rubber
+// band and status line, on the screen or on a figure's painter.
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "orbit_axis_ticks.h"
+#include "orbit_picture.h"
+#include "orbit_window.h"
+#include "orbit_window_style.h"
+
+namespace tarvel {
+
+using namespace orbit_style;
+
+void COrbitWindow::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    PaintWindow(painter);
+}
+
+void COrbitWindow::PaintWindow(QPainter& painter) const {
+    painter.fillRect(rect(), kMarginColour);
+    const QRect area = DiagramRect();
+    const QRect strip = StripRect();
+    painter.fillRect(area, Qt::white);
+    painter.fillRect(strip, Qt::white);
+    if (m_shown) {
+        PaintPicture(painter, m_shown->density, area, true);
+        PaintPicture(painter, m_shown->strip, strip, false);
+    }
+    painter.setPen(kZeroLineColour);
+    const int zero = strip.top() + PixelOf(OrbitStripOffset(0.0, strip.height()));
+    painter.drawLine(strip.left(), zero, strip.right(), zero);
+    painter.setPen(kFrameColour);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(area.adjusted(-1, -1, 0, 0));
+    painter.drawRect(strip.adjusted(-1, -1, 0, 0));
+    PaintAxes(painter);
+    PaintMarker(painter);
+    if (m_dragStart) {
+        const QRect band = QRect(*m_dragStart, m_dragEnd).normalized().intersected(area);
+        if (band.width() >= kDragThreshold || band.height() >= kDragThreshold) {
+            QColor fill = kRubberBandColour;
+            fill.setAlpha(40);
+            painter.fillRect(band, fill);
+            painter.setPen(QPen(kRubberBandColour, 1, Qt::DashLine));
+            painter.drawRect(band.adjusted(0, 0, -1, -1));
+        }
+    }
+    PaintStatus(painter);
+}
+
+void COrbitWindow::PaintPicture(QPainter& painter, const QImage& image, QRect area,
+                                bool rowsToo) const {
+    if (image.isNull()) {
+        return;
+    }
+    const OrbitRequest& drawn = m_shown->request;
+    if (drawn.view == m_view && image.width() == area.width() &&
+        (!rowsToo || image.height() == area.height())) {
+        painter.drawImage(area.topLeft(), image);
+        return;
+    }
+    // An older picture stands in, stretched to where its part of the current
+    // view lies, until the new one is ready.
+    if (const auto preview = OrbitPreviewRects(drawn.view, QSize(drawn.width, drawn.height), m_view,
+                                               area, rowsToo)) {
+        QRectF source = preview->source;
+        if (!rowsToo) {
+            source.setTop(0);
+            source.setBottom(image.height());
+        }
+        painter.save();
+        painter.setClipRect(area);
+        painter.drawImage(preview->target, image, source);
+        painter.restore();
+    }
+}
+
+void COrbitWindow::PaintAxes(QPainter& painter) const {
+    const QRect area = DiagramRect();
+    const QRect strip = StripRect();
+    const QFontMetrics metrics(font());
+    painter.setPen(kTextColour);
+
+    const auto rTicks = OrbitAxisTicks(
+        m_view.rMin, m_view.rMax, area.width(), kRLabelSpacing,
+        [&](const std::string& label) { return metrics.horizontalAdvance(FromUtf8(label)); });
+    const int tickTop = strip.bottom() + 2;
+    for (const OrbitTick& tick : rTicks) {
+        const int x = std::min(area.left() + PixelOf(tick.offset), area.right());
+        painter.drawLine(x, tickTop, x, tickTop + kTickLength - 1);
+        const QString label = FromUtf8(tick.label);
+        const int labelWidth = metrics.horizontalAdvance(label);
+        const int left = std::clamp(x - labelWidth / 2, 0, std::max(0, width() - labelWidth));
+        painter.drawText(left, tickTop + kTickLength + kLabelGap + metrics.ascent(), label);
+    }
+    // The axes' names in the left margin: x beside the diagram, r on the row
+    // of the r labels, lambda beside the strip.
+    painter.drawText(kLabelGap, tickTop + kTickLength + kLabelGap + metrics.ascent(),
+                     QStringLiteral("r"));
+
+    for (const OrbitTick& tick : XTicks(m_view, area.height(), metrics)) {
+        const int y = std::min(area.bottom() - PixelOf(tick.offset) + 1, area.bottom());
+        const int tickRight = area.left() - 2;
+        painter.drawLine(tickRight - kTickLength + 1, y, tickRight, y);
+        const QString label = FromUtf8(tick.label);
+        const int labelRight = tickRight - kTickLength - kLabelGap;
+        const int top = std::clamp(y - metrics.height() / 2, 0, std::max(0, area.bottom()));
+        painter.drawText(QRect(0, top, labelRight, metrics.height()),
+                         Qt::AlignRight | Qt::AlignVCenter, label);
+    }
+    painter.drawText(kLabelGap, area.top() + metrics.ascent(), QStringLiteral("x"));
+
+    // The strip's scale: its zero line and its ends.
+    const std::pair<double, const char*> stripLabels[] = {
+        {kOrbitStripTop, "1"}, {0.0, "0"}, {kOrbitStripBottom, "-2"}};
+    for (const auto& [lambda, text] : stripLabels) {
+        const int y = strip.top() + PixelOf(OrbitStripOffset(lambda, strip.height()));
+        painter.drawText(
+            QRect(0, y - metrics.height() / 2, area.left() - 2 - kLabelGap, metrics.height()),
+            Qt::AlignRight | Qt::AlignVCenter, QString::fromLatin1(text));
+    }
+    painter.drawText(kLabelGap, strip.top() + strip.height() / 2 + metrics.ascent() / 2,
+                     QString(QChar(0x03bb)));
+}
+
+void COrbitWindow::PaintMarker(QPainter& painter) const {
+    if (!m_markerR) {
+        return;
+    }
+    const QRect area = DiagramRect();
+    const int column = OrbitColumnOf(m_view, area.width(), *m_markerR);
+    if (column < 0) {
+        return;
+    }
+    const QRect strip = StripRect();
+    const int x = area.left() + column;
+    painter.setPen(QPen(kMarkerColour, 1, Qt::DashLine));
+    painter.drawLine(x, area.top(), x, area.bottom());
+    painter.drawLine(x, strip.top(), x, strip.bottom());
+}
+
+void COrbitWindow::PaintStatus(QPainter& painter) const {
+    const QRect bar(0, height() - kStatusHeight, width(), kStatusHeight);
+    painter.fillRect(bar, kStatusColour);
+    painter.setPen(kTextColour);
+    const QRect text = bar.adjusted(kStatusPadding, 0, -kStatusPadding, 0);
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                     fontMetrics().elidedText(StatusText(), Qt::ElideRight, text.width()));
+}
+
+}  // namespace tarvel
