@@ -180,13 +180,14 @@ BENCHMARK(OrbitLyapunovSum)->Name("OrbitLyapunov")->Unit(benchmark::kMillisecond
 
 void OrbitBinning(benchmark::State& state) {
     const Recorded recorded;
-    const OrbitRowMap rows(kDefaultOrbitView, kHeight);
+    OrbitBinner binner(kDefaultOrbitView, kHeight);
     std::vector<std::uint32_t> counts(static_cast<std::size_t>(kBlocks) * kOrbitLanes * kHeight);
     for (auto _ : state) {
         for (int block = 0; block < kBlocks; ++block) {
-            BinOrbitLanes(recorded.values[block].data(), kPlotted, kOrbitLanes, rows,
-                          counts.data() + static_cast<std::size_t>(block) * kOrbitLanes * kHeight,
-                          kHeight);
+            binner.Start(counts.data() + static_cast<std::size_t>(block) * kOrbitLanes * kHeight,
+                         kOrbitLanes);
+            binner.Add(recorded.values[block].data(), kPlotted);
+            binner.Finish();
         }
         benchmark::DoNotOptimize(counts.data());
     }

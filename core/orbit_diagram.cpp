@@ -33,8 +33,7 @@ int MaxThreads() {
 struct BlockOutput {
     int used = 0;
     std::uint32_t* counts = nullptr;  // the block's first column; null: no binning
-    const OrbitRowMap* rows = nullptr;
-    int height = 0;
+    OrbitBinner* binner = nullptr;
     double* lyapunov = nullptr;
     int* period = nullptr;
     std::vector<double>* traces = nullptr;  // one per used lane; null: none
@@ -51,6 +50,9 @@ bool RunBlock(OrbitLanes& lanes, double x0, int transient, int plotted, double* 
         AdvanceOrbitLanes(lanes, std::min(kTransientSlice, transient - done));
     }
     OrbitLyapunov lyapunov;
+    if (out.counts != nullptr) {
+        out.binner->Start(out.counts, out.used);
+    }
     int steps = plotted - (plotted - 1) / kChunkSteps * kChunkSteps;
     for (int done = 0; done < plotted; done += steps, steps = kChunkSteps) {
         if (stop.stop_requested()) {
@@ -59,7 +61,7 @@ bool RunBlock(OrbitLanes& lanes, double x0, int transient, int plotted, double* 
         RecordOrbitLanes(lanes, steps, scratch);
         lyapunov.Add(lanes.r, scratch, steps);
         if (out.counts != nullptr) {
-            BinOrbitLanes(scratch, steps, out.used, *out.rows, out.counts, out.height);
+            out.binner->Add(scratch, steps);
         }
         if (out.traces != nullptr) {
             for (int lane = 0; lane < out.used; ++lane) {
@@ -68,6 +70,9 @@ bool RunBlock(OrbitLanes& lanes, double x0, int transient, int plotted, double* 
                 }
             }
         }
+    }
+    if (out.counts != nullptr) {
+        out.binner->Finish();
     }
     // The last chunk is still in `scratch`, and `steps` is its length.
     for (int lane = 0; lane < out.used; ++lane) {
@@ -84,7 +89,6 @@ class BlockQueue {
     BlockQueue(const OrbitRequest& request, OrbitDiagram& diagram, const std::stop_token& stop)
         : m_request(request),
           m_diagram(diagram),
-          m_rows(request.view, request.height),
           m_stop(stop),
           m_blocks((request.width + kOrbitLanes - 1) / kOrbitLanes) {}
 
@@ -93,6 +97,7 @@ class BlockQueue {
 
     void Work(std::vector<double>& scratch) {
         OrbitLanes lanes;
+        OrbitBinner binner(m_request.view, m_request.height);
         for (int block = m_next.fetch_add(1); block < m_blocks && !m_stopped.load();
              block = m_next.fetch_add(1)) {
             const int first = block * kOrbitLanes;
@@ -100,8 +105,7 @@ class BlockQueue {
             out.used = std::min(kOrbitLanes, m_request.width - first);
             out.counts =
                 m_diagram.counts.data() + static_cast<std::size_t>(first) * m_request.height;
-            out.rows = &m_rows;
-            out.height = m_request.height;
+            out.binner = &binner;
             out.lyapunov = m_diagram.lyapunov.data() + first;
             out.period = m_diagram.period.data() + first;
             for (int lane = 0; lane < kOrbitLanes; ++lane) {
@@ -118,7 +122,6 @@ class BlockQueue {
   private:
     const OrbitRequest& m_request;
     OrbitDiagram& m_diagram;
-    const OrbitRowMap m_rows;
     const std::stop_token& m_stop;
     const int m_blocks;
     std::atomic<int> m_next{0};

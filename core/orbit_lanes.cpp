@@ -71,20 +71,26 @@ TARVEL_LANE_CLONES void StepLanes(OrbitLanes& lanes, int steps, double* values) 
     std::memcpy(r, lanes.r, sizeof r);
     for (int step = 0; step < steps; ++step) {
         if constexpr (kRecord) {
-            // The values are stored with one block copy per step: stores
-            // interleaved lane by lane with the arithmetic keep the compiler
-            // from holding x in registers.
-            double value[kOrbitLanes];
+            // Clamped in place, stored, then stepped, each a loop of its own:
+            // so the compiler keeps x in vector registers and stores whole
+            // vectors, where a separate array of the values made it spill
+            // them and copy them out piece by piece.
+            if constexpr (kClamp) {
+                TARVEL_UNROLL_LANES
+                for (int lane = 0; lane < kOrbitLanes; ++lane) {
+                    x[lane] = ClampAboveOne(x[lane]);
+                }
+            }
+            double* value = values + step * kOrbitLanes;
             TARVEL_UNROLL_LANES
             for (int lane = 0; lane < kOrbitLanes; ++lane) {
-                value[lane] = kClamp ? ClampAboveOne(x[lane]) : x[lane];
+                value[lane] = x[lane];
             }
-            std::memcpy(values + step * kOrbitLanes, value, sizeof value);
             TARVEL_UNROLL_LANES
             for (int lane = 0; lane < kOrbitLanes; ++lane) {
                 // IterateLogisticMap's grouping: (x * r) * (1 - x).
-                const double scaled = value[lane] * r[lane];
-                x[lane] = scaled * (1 - value[lane]);
+                const double scaled = x[lane] * r[lane];
+                x[lane] = scaled * (1 - x[lane]);
             }
         } else {
             TARVEL_UNROLL_LANES

@@ -1,5 +1,6 @@
 #include "orbit_lyapunov.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -16,42 +17,119 @@ constexpr std::uint64_t kOneBits = 0x3ff0000000000000;
 constexpr int kExponentShift = 52;
 constexpr std::int64_t kExponentBias = 1023;
 
-// Eight lanes at a time, held in locals: few enough to stay in registers,
-// and enough independent products to hide the multiply's latency.
-TARVEL_LANE_CLONES void AddFactors(const double* r, const double* values, int steps,
-                                   double* mantissas, std::int64_t* exponentFields,
-                                   std::uint64_t* vanishedLanes) {
-    constexpr int kGroup = 8;
-    static_assert(kOrbitLanes % kGroup == 0);
-    for (int first = 0; first < kOrbitLanes; first += kGroup) {
-        double mantissa[kGroup];
-        std::int64_t fields[kGroup];
-        std::uint64_t vanished[kGroup];
-        double rate[kGroup];
-        std::memcpy(mantissa, mantissas + first, sizeof mantissa);
-        std::memcpy(fields, exponentFields + first, sizeof fields);
-        std::memcpy(vanished, vanishedLanes + first, sizeof vanished);
-        std::memcpy(rate, r + first, sizeof rate);
-        for (int step = 0; step < steps; ++step) {
-            const double* value = values + step * kOrbitLanes + first;
+// The product is taken apart after runs of kRunSteps factors rather than
+// after every one. Scaling by a power of two commutes with rounding while the
+// products stay normal doubles, so a run gives the mantissa and the sum of
+// exponents that taking the product apart at every factor gives, bit for bit.
+// The factors of recorded values (in [0, 1]) of lanes with |r| <= 5 are below
+// 8 = 2^3, so:
+//  - a mantissa below 2 times kRunSteps factors stays below
+//    2^(1 + 3 kRunSteps): no run overflows;
+//  - a product that fell below the smallest normal double, 2^-1022, on the
+//    way (and so lost bits) ends below 2^(-1022 + 3 kRunSteps + 1), since the
+//    roundings on the way add far less than that: a run that ends at or
+//    above it is exact.
+// When a run ends lower (so small a product only comes from tiny r or from
+// factors near zero, as at a superstable cycle) or is not finite (NaN values),
+// the whole group is taken again factor by factor, exactly as before.
+constexpr int kRunSteps = 64;
+constexpr std::uint64_t kLowestExactField = 1 + 3 * kRunSteps + 1;
+constexpr std::uint64_t kInfiniteField = 0x7ff;
+constexpr double kLargestRunRate = 5;
+
+// One factor: below 5 for |r| <= 5 and a value in [0, 1].
+inline double Factor(double rate, double value) {
+    return std::abs(rate * (1 - 2 * value));
+}
+
+// Sixteen lanes at a time, held in locals: few enough to stay in registers,
+// and enough independent products (four vectors) to hide the multiply's
+// latency.
+constexpr int kGroup = 16;
+static_assert(kOrbitLanes % kGroup == 0);
+
+struct GroupState {
+    double mantissa[kGroup];
+    std::int64_t fields[kGroup];
+    std::uint64_t vanished[kGroup];
+};
+
+// `steps` factors of one group, the product taken apart after each: its
+// exponent field is the power of two to carry over, and a field of 0 (zero or
+// subnormal) marks the lane as vanished.
+TARVEL_LANE_CLONES void AddFactorByFactor(const double* rate, const double* values, int steps,
+                                          GroupState& state) {
+    for (int step = 0; step < steps; ++step) {
+        const double* value = values + step * kOrbitLanes;
+        TARVEL_UNROLL_LANES
+        for (int lane = 0; lane < kGroup; ++lane) {
+            const auto bits = std::bit_cast<std::uint64_t>(state.mantissa[lane] *
+                                                           Factor(rate[lane], value[lane]));
+            const std::uint64_t field = bits >> kExponentShift;
+            state.fields[lane] += static_cast<std::int64_t>(field);
+            state.vanished[lane] |= (field - 1) >> 63;
+            state.mantissa[lane] = std::bit_cast<double>((bits & kMantissaBits) | kOneBits);
+        }
+    }
+}
+
+// `steps` factors of one group, the product taken apart after each run of
+// kRunSteps; false, with `state` untouched, when a run is not exact.
+TARVEL_LANE_CLONES bool AddFactorsInRuns(const double* rate, const double* values, int steps,
+                                         GroupState& state) {
+    double mantissa[kGroup];
+    std::int64_t fields[kGroup];
+    std::memcpy(mantissa, state.mantissa, sizeof mantissa);
+    std::memcpy(fields, state.fields, sizeof fields);
+    std::uint64_t inexact = 0;
+    for (int done = 0; done < steps; done += kRunSteps) {
+        const int run = std::min(kRunSteps, steps - done);
+        double product[kGroup];
+        std::memcpy(product, mantissa, sizeof product);
+        for (int step = done; step < done + run; ++step) {
+            const double* value = values + step * kOrbitLanes;
             TARVEL_UNROLL_LANES
             for (int lane = 0; lane < kGroup; ++lane) {
-                // The factor is below 5 and the mantissa below 2, so the
-                // product never overflows; it is taken apart at once, every
-                // step, so its exponent field is the power of two to carry
-                // over. A field of 0 (zero or subnormal) marks the lane as
-                // vanished.
-                const double factor = std::abs(rate[lane] * (1 - 2 * value[lane]));
-                const auto bits = std::bit_cast<std::uint64_t>(mantissa[lane] * factor);
-                const std::uint64_t field = bits >> kExponentShift;
-                fields[lane] += static_cast<std::int64_t>(field);
-                vanished[lane] |= (field - 1) >> 63;
-                mantissa[lane] = std::bit_cast<double>((bits & kMantissaBits) | kOneBits);
+                product[lane] *= Factor(rate[lane], value[lane]);
             }
         }
-        std::memcpy(mantissas + first, mantissa, sizeof mantissa);
-        std::memcpy(exponentFields + first, fields, sizeof fields);
-        std::memcpy(vanishedLanes + first, vanished, sizeof vanished);
+        // The run's field stands for `run` fields, each biased once.
+        const auto carried = kExponentBias * (run - 1);
+        TARVEL_UNROLL_LANES
+        for (int lane = 0; lane < kGroup; ++lane) {
+            const auto bits = std::bit_cast<std::uint64_t>(product[lane]);
+            const std::uint64_t field = bits >> kExponentShift;
+            inexact |= static_cast<std::uint64_t>(field < kLowestExactField) |
+                       static_cast<std::uint64_t>(field >= kInfiniteField);
+            fields[lane] += static_cast<std::int64_t>(field) + carried;
+            mantissa[lane] = std::bit_cast<double>((bits & kMantissaBits) | kOneBits);
+        }
+    }
+    if (inexact != 0) {
+        return false;
+    }
+    std::memcpy(state.mantissa, mantissa, sizeof mantissa);
+    std::memcpy(state.fields, fields, sizeof fields);
+    return true;
+}
+
+void AddFactors(const double* r, const double* values, int steps, double* mantissas,
+                std::int64_t* exponentFields, std::uint64_t* vanishedLanes) {
+    for (int first = 0; first < kOrbitLanes; first += kGroup) {
+        GroupState state;
+        std::memcpy(state.mantissa, mantissas + first, sizeof state.mantissa);
+        std::memcpy(state.fields, exponentFields + first, sizeof state.fields);
+        std::memcpy(state.vanished, vanishedLanes + first, sizeof state.vanished);
+        bool ratesBounded = true;
+        for (int lane = first; lane < first + kGroup; ++lane) {
+            ratesBounded = ratesBounded && std::abs(r[lane]) <= kLargestRunRate;
+        }
+        if (!ratesBounded || !AddFactorsInRuns(r + first, values + first, steps, state)) {
+            AddFactorByFactor(r + first, values + first, steps, state);
+        }
+        std::memcpy(mantissas + first, state.mantissa, sizeof state.mantissa);
+        std::memcpy(exponentFields + first, state.fields, sizeof state.fields);
+        std::memcpy(vanishedLanes + first, state.vanished, sizeof state.vanished);
     }
 }
 

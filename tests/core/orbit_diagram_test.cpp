@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "logistic_map.h"
+#include "orbit_binning.h"
 #include "orbit_lanes.h"
+#include "orbit_lyapunov.h"
 
 namespace tarvel {
 namespace {
@@ -175,6 +177,164 @@ TEST(OrbitColumns, LyapunovExponentOfZeroFactorsAndStuckOrbits) {
     EXPECT_NEAR(at(1e-300, 0.9), std::log(1e-300), 1e-9);
     EXPECT_EQ(at(1e-310, 0.9), -std::numeric_limits<double>::infinity());
     EXPECT_TRUE(std::isnan(at(3.7, kNaN)));
+}
+
+// A fixed spread of values in [0, 1].
+double SpreadValue(int i) {
+    return static_cast<double>((i * 7919 + 13) % 10007) / 10006.0;
+}
+
+// Lambda with the product split after every factor by frexp, a mantissa in
+// [1, 2) carried on; -infinity once a product is not a normal double.
+double FactorByFactorLyapunov(double r, const std::vector<double>& values) {
+    double mantissa = 1;
+    std::int64_t powersOfTwo = 0;
+    bool vanished = false;
+    for (double x : values) {
+        const double product = mantissa * std::abs(r * (1 - 2 * x));
+        vanished = vanished || !(product >= std::numeric_limits<double>::min());
+        int exponent = 0;
+        mantissa = 2 * std::frexp(product, &exponent);
+        powersOfTwo += exponent - 1;
+    }
+    if (vanished) {
+        return -std::numeric_limits<double>::infinity();
+    }
+    return (static_cast<double>(powersOfTwo) * std::log(2.0) + std::log(mantissa)) /
+           static_cast<double>(values.size());
+}
+
+TEST(OrbitLyapunov, EqualsTheFactorByFactorProductBitForBit) {
+    // Each set fills a block of lanes; lanes past its list repeat a spread of
+    // ordinary r. Values are spread over [0, 1], with a lane's own extras.
+    const struct {
+        std::string name;
+        std::vector<double> r;
+        std::vector<double> extraValues;  // replace lane 1's first values
+    } cases[] = {
+        {"ordinary r", {2.5, 3.2, 3.57, 3.9, 4, 5, -3, 0.25}, {}},
+        {"one tiny r: its runs of products underflow, its factors do not", {3, 3, 1e-30}, {}},
+        {"r so small that single factors fall below the normal doubles", {1e-300, 1e-308}, {}},
+        {"r above 5", {7, 1e10, 1e300, 3}, {}},
+        {"a zero factor", {0, 3.5}, {0.5}},
+        {"factors near zero", {3.9, 2}, {0.5 - 0x1p-54, 0.5 + 0x1p-53, 0.5 - 0x1p-53, 0.5}},
+        {"values at the ends", {3.9, 4.5}, {0, 1, 1, 0, -0.0, 1}},
+    };
+    // Single values, counts around powers of two, the diagram's chunks with a
+    // partial one.
+    const std::vector<std::vector<int>> chunkings = {{1},  {15}, {16},      {17},   {63},
+                                                     {64}, {65}, {100, 37}, {1000}, {128, 128, 5}};
+    for (const auto& c : cases) {
+        for (const auto& chunks : chunkings) {
+            const int steps = std::accumulate(chunks.begin(), chunks.end(), 0);
+            double r[kOrbitLanes];
+            std::vector<std::vector<double>> laneValues(kOrbitLanes);
+            std::vector<double> values(static_cast<std::size_t>(steps) * kOrbitLanes);
+            for (int lane = 0; lane < kOrbitLanes; ++lane) {
+                r[lane] = lane < static_cast<int>(c.r.size()) ? c.r[lane] : 2.9 + lane / 32.0;
+                for (int step = 0; step < steps; ++step) {
+                    const bool extra = lane == 1 && step < static_cast<int>(c.extraValues.size());
+                    const double x = extra ? c.extraValues[step] : SpreadValue(step + 31 * lane);
+                    values[step * kOrbitLanes + lane] = x;
+                    laneValues[lane].push_back(x);
+                }
+            }
+            OrbitLyapunov lyapunov;
+            int done = 0;
+            for (int chunk : chunks) {
+                lyapunov.Add(r, values.data() + done * kOrbitLanes, chunk);
+                done += chunk;
+            }
+            for (int lane = 0; lane < kOrbitLanes; ++lane) {
+                const double expected = FactorByFactorLyapunov(r[lane], laneValues[lane]);
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(lyapunov.Exponent(lane)),
+                          std::bit_cast<std::uint64_t>(expected))
+                    << c.name << ": lane " << lane << ", r " << r[lane] << ", " << steps
+                    << " steps: " << lyapunov.Exponent(lane) << " instead of " << expected;
+            }
+        }
+    }
+}
+
+// Values on and beside every edge the binning tells apart, for a view and
+// height: the view's ends, row boundaries and their neighbours, values outside
+// the view and [0, 1], signed zeros, infinities and NaN.
+std::vector<double> EdgeValues(const OrbitView& view, int height) {
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<double> values = {0.0, -0.0, 1.0, 0.5, -1e-300, 1e300, inf, -inf, kNaN, -kNaN};
+    const OrbitRowMap map(view, height);
+    const int rows[] = {0, 1, height / 3, height / 2, height - 1, height};
+    for (int row : rows) {
+        const double edge = view.xMax - row / map.scale;
+        double below = edge;
+        double above = edge;
+        values.push_back(edge);
+        for (int ulps = 0; ulps < 3; ++ulps) {
+            below = std::nextafter(below, -inf);
+            above = std::nextafter(above, inf);
+            values.push_back(below);
+            values.push_back(above);
+        }
+    }
+    for (int i = 0; i < 40; ++i) {
+        values.push_back(view.xMin + (view.xMax - view.xMin) * SpreadValue(i));
+    }
+    return values;
+}
+
+TEST(OrbitBinner, CountsWhatRowGivesForEveryValue) {
+    const struct {
+        std::string name;
+        OrbitView view;
+        int height;
+    } cases[] = {
+        {"default view", kDefaultOrbitView, 700},
+        {"zoomed, values on both sides", {2.9, 4.3, 0.1, 0.95}, 53},
+        {"one row", {0, 5, 0.25, 0.75}, 1},
+        {"deep zoom", {3.5, 3.6, 0.3, 0.3 + 1e-12}, 7},
+        {"the precision limit", ClampOrbitView({3.7, 3.7, 0.5, 0.5}, 10, 700), 700},
+    };
+    for (const auto& c : cases) {
+        const std::vector<double> edges = EdgeValues(c.view, c.height);
+        const OrbitRowMap map(c.view, c.height);
+        OrbitBinner binner(c.view, c.height);
+        // Blocks of all lanes and of a few, one after the other through one
+        // binner; each lane sees every edge value, at different steps.
+        for (int lanes : {kOrbitLanes, 5, 1}) {
+            // Steps around the binner's passes, in more than one chunk.
+            const int chunks[] = {1, 31, 33, 128};
+            const int steps = 193;
+            std::vector<double> values(static_cast<std::size_t>(steps) * kOrbitLanes);
+            for (int step = 0; step < steps; ++step) {
+                for (int lane = 0; lane < kOrbitLanes; ++lane) {
+                    values[step * kOrbitLanes + lane] =
+                        edges[(step * (lanes + 1) + 7 * lane) % edges.size()];
+                }
+            }
+            // One column more than the lanes': it must stay as it was.
+            const std::uint32_t untouched = 0xdeadbeef;
+            std::vector<std::uint32_t> expected(static_cast<std::size_t>(lanes + 1) * c.height, 0);
+            std::fill(expected.end() - c.height, expected.end(), untouched);
+            for (int step = 0; step < steps; ++step) {
+                for (int lane = 0; lane < lanes; ++lane) {
+                    const int row = map.Row(values[step * kOrbitLanes + lane]);
+                    if (row >= 0) {
+                        ++expected[static_cast<std::size_t>(lane) * c.height + row];
+                    }
+                }
+            }
+            std::vector<std::uint32_t> counts(expected.size(), 0);
+            std::fill(counts.end() - c.height, counts.end(), untouched);
+            binner.Start(counts.data(), lanes);
+            int done = 0;
+            for (int chunk : chunks) {
+                binner.Add(values.data() + done * kOrbitLanes, chunk);
+                done += chunk;
+            }
+            binner.Finish();
+            EXPECT_EQ(counts, expected) << c.name << ", " << lanes << " lanes";
+        }
+    }
 }
 
 // The diagram's counts are the plotted values of IterateLogisticMap for each
