@@ -202,6 +202,40 @@ INSTANTIATE_TEST_SUITE_P(Formats, EachFormat,
                                            FormatRow{"plane", FORMAT_PLANE, 0},
                                            FormatRow{"series", -1, 0}));
 
+// A window painted with QPainter (the orbit diagram) gives its figure through
+// `paint`: the same picture in PNG, and in SVG and PDF too.
+TEST(PaintedFigure, EveryFormatShowsWhatThePainterDraws) {
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(QColor(0, 0, 200));
+    FigureSource source;
+    source.width = 40;
+    source.height = 30;
+    source.caption = "Orbit Diagram: r from 2.5 to 4";
+    source.paint = [&](QPainter& painter) {
+        painter.drawImage(QRect(10, 10, 20, 10), picture);
+        painter.fillRect(QRect(0, 0, 5, 5), Qt::red);
+    };
+
+    const QImage png = QImage::fromData(FigureBytes(source, FigureType::Png), "PNG");
+    ASSERT_EQ(png.size(), QSize(40, 30));
+    EXPECT_EQ(png.pixelColor(20, 15), QColor(0, 0, 200));
+    EXPECT_EQ(png.pixelColor(2, 2), QColor(Qt::red));
+    EXPECT_EQ(png.pixelColor(35, 25), QColor(Qt::white));
+
+    const QImage svg = RenderSvg(FigureBytes(source, FigureType::Svg), QSize(40, 30));
+    EXPECT_EQ(svg.pixelColor(20, 15), QColor(0, 0, 200));
+    EXPECT_EQ(svg.pixelColor(2, 2), QColor(Qt::red));
+
+    const QString pdf = QString::fromLatin1(FigureBytes(source, FigureType::Pdf));
+    const QRegularExpressionMatch box =
+        QRegularExpression(
+            QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)\\s*\\]"))
+            .match(pdf);
+    ASSERT_TRUE(box.hasMatch());
+    EXPECT_DOUBLE_EQ(box.captured(1).toDouble(), 40);
+    EXPECT_DOUBLE_EQ(box.captured(2).toDouble(), 30);
+}
+
 TEST_F(FigureTest, DialogOffersTheTypesWithTheCaptionAsNameAndRemembersTheLastSave) {
     Show({"values", FORMAT_VALUES, 1});
     SaveFigure(services, window->Figure());  // cancelled
