@@ -141,7 +141,9 @@ double CtarvelDlg::X0() const {
 
 void CtarvelDlg::SetR(double r) {
     m_dR = r;
-    UpdateData(false);
+    // The r box alone: what is typed in the other boxes and not yet run stays.
+    RunDataExchange(m_controls, m_services, false,
+                    [this](CDataExchange* pDX) { DDX_Text(pDX, IDC_R, m_dR); });
 }
 
 void CtarvelDlg::RunPlanePlot() {

@@ -81,6 +81,7 @@ TEST_F(OrbitDialogTest, TheDiagramStartsFromTheDialogsX0AndMarksTheLastRun) {
 
 TEST_F(OrbitDialogTest, AClickWritesTheColumnsRIntoTheBoxAndRunsNothing) {
     COrbitWindow* window = OpenOrbitWindow();
+    Type(IDC_X0, "0.5");  // typed, not yet run: the click leaves it alone
     const QRect area = window->DiagramRect();
     const int column = OrbitColumnOf(window->View(), area.width(), 3.8284);
     QTest::mouseClick(window, Qt::LeftButton, {}, AtR(*window, 3.8284));
@@ -89,6 +90,7 @@ TEST_F(OrbitDialogTest, AClickWritesTheColumnsRIntoTheBoxAndRunsNothing) {
     EXPECT_EQ(dlg->m_dR, expected.value);
     EXPECT_EQ(OrbitColumnOf(window->View(), area.width(), dlg->m_dR), column);
     EXPECT_EQ(window->MarkerR(), expected.value);
+    EXPECT_EQ(Text(IDC_X0), "0.5");
     EXPECT_EQ(dlg->m_pPicture, nullptr);
     EXPECT_TRUE(services.messages.empty());
 }
