@@ -20,24 +20,17 @@
 #include "utf8_path.h"
 
 #if defined(_WIN32)
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "windows_api.h"
 
 #ifndef TARVEL_TEST_SAFE_WRITE_PORTABLE
 #define TARVEL_TEST_SAFE_WRITE_PORTABLE 1
 #endif
 #elif defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
+#include "file_size_limit.h"
 
 #define TARVEL_TEST_POSIX 1
 #endif
@@ -506,15 +499,12 @@ TEST(SafeWritePosix, AWritableFileInAFolderWithoutWritePermissionIsWrittenInPlac
 TEST(SafeWritePosix, AFileSizeLimitFailsTheRealWriteAndKeepsTheOldFile) {
     TempFolder folder;
     WriteDirectly(folder.File("POINTS.txt"), "old");
-    struct rlimit saved;
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limited = saved;
-    limited.rlim_cur = 16;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const WriteOutcome outcome = WriteFileReplacing(folder.File("POINTS.txt"), kNew);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    WriteOutcome outcome = WriteOutcome::Written;
+    {
+        const FileSizeLimit limit(16);
+        ASSERT_TRUE(limit.Active());
+        outcome = WriteFileReplacing(folder.File("POINTS.txt"), kNew);
+    }
     ASSERT_GT(kNew.size(), 16u);
     EXPECT_EQ(outcome, WriteOutcome::WriteFailed);
     EXPECT_EQ(Snapshot(folder.Path()), (std::map<std::string, std::string>{{"POINTS.txt", "old"}}));

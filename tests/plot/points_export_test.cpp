@@ -15,9 +15,7 @@
 #include "services_fake.h"
 
 #if defined(__unix__) || defined(__APPLE__)
-#include <sys/resource.h>
-
-#include <csignal>
+#include "file_size_limit.h"
 #define TARVEL_TEST_POSIX 1
 #endif
 
@@ -126,15 +124,11 @@ TEST_F(PointsExport, AFullDeviceMayHoldAnIncompleteFile) {
 TEST_F(PointsExport, AFailedReplacementLeavesTheFileAsItWas) {
     window->ShowRun(FORMAT_WAVE, 5, 3.8, 0.9, 0);
     WriteBytes(PathOf("POINTS.txt"), "old");
-    struct rlimit saved;
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limited = saved;
-    limited.rlim_cur = 16;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    ExportTo(PathOf("POINTS.txt"));
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    {
+        const FileSizeLimit limit(16);
+        ASSERT_TRUE(limit.Active());
+        ExportTo(PathOf("POINTS.txt"));
+    }
     ExpectOnlyTheError(
         "Cannot write the text file completely (is the disk full?). "
         "The file was left as it was.");
