@@ -125,7 +125,7 @@ void CtarvelDlg::OnSysCommand(int nID) {
 
 void CtarvelDlg::OnOrbitDiagram() {
     if (!m_pOrbitWindow) {
-        m_pOrbitWindow = std::make_unique<COrbitWindow>(static_cast<OrbitDiagramLink&>(*this));
+        m_pOrbitWindow = std::make_unique<OrbitWindow>(static_cast<OrbitDiagramLink&>(*this));
         m_pOrbitWindow->EnableFigureKeys(m_services);
         // Before the first run, the r a run would take.
         m_pOrbitWindow->SetMarkerR(m_lastRunR.value_or(m_dR));

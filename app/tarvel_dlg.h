@@ -16,7 +16,7 @@ class QMenu;
 namespace tarvel {
 
 class CDataExchange;
-class COrbitWindow;
+class OrbitWindow;
 class Services;
 
 class CtarvelDlg : public QDialog, private OrbitDiagramLink {
@@ -33,7 +33,7 @@ class CtarvelDlg : public QDialog, private OrbitDiagramLink {
     // The current plot window; null when there is none.
     std::unique_ptr<CPictureWindow> m_pPicture;
     // The orbit diagram window once opened; it goes with the dialog.
-    std::unique_ptr<COrbitWindow> m_pOrbitWindow;
+    std::unique_ptr<OrbitWindow> m_pOrbitWindow;
 
     // true: controls to members, validated; false: members to controls.
     // False when the exchange failed.

@@ -33,7 +33,7 @@ std::vector<OrbitTick> TicksAt(double lo, double hi, int pixels, double step) {
         OrbitTick tick;
         tick.value = value;
         tick.offset = std::clamp((value - lo) / span * pixels, 0.0, static_cast<double>(pixels));
-        tick.label = ShortestOrbitNumber(value, [&](double read) {
+        tick.label = ShortestDecimal(value, [&](double read) {
                          return std::abs(read - value) <= slack;
                      }).text;
         ticks.push_back(std::move(tick));

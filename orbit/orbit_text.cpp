@@ -34,21 +34,9 @@ std::string ReadingText(int period, double lyapunov) {
     return text + kSeparator + FormatText("\u03bb = %.4f", lyapunov);
 }
 
-std::string ZoomLimitText(OrbitZoomLimit limit) {
-    switch (limit) {
-        case OrbitZoomLimit::Columns:
-            return "Zoom limit: double precision cannot tell neighbouring columns apart";
-        case OrbitZoomLimit::Rows:
-            return "Zoom limit: double precision cannot tell neighbouring rows apart";
-        case OrbitZoomLimit::None:
-            break;
-    }
-    return "";
-}
-
 }  // namespace
 
-OrbitNumber ShortestOrbitNumber(double value, const std::function<bool(double)>& names) {
+ShortDecimal ShortestDecimal(double value, const std::function<bool(double)>& names) {
     if (!std::isfinite(value)) {
         return {FormatText("%g", value), value};
     }
@@ -73,20 +61,20 @@ OrbitNumber ShortestOrbitNumber(double value, const std::function<bool(double)>&
     return {text, read ? read->value : value};
 }
 
-OrbitNumber OrbitColumnNumber(const OrbitView& view, int width, int column) {
-    return ShortestOrbitNumber(OrbitColumnR(view, width, column),
-                               [&](double r) { return OrbitColumnOf(view, width, r) == column; });
+ShortDecimal OrbitColumnDecimal(const OrbitView& view, int width, int column) {
+    return ShortestDecimal(OrbitColumnR(view, width, column),
+                           [&](double r) { return OrbitColumnOf(view, width, r) == column; });
 }
 
-OrbitNumber OrbitRowNumber(const OrbitView& view, int height, int row) {
-    return ShortestOrbitNumber(OrbitRowX(view, height, row),
-                               [&](double x) { return OrbitRowOf(view, height, x) == row; });
+ShortDecimal OrbitRowDecimal(const OrbitView& view, int height, int row) {
+    return ShortestDecimal(OrbitRowX(view, height, row),
+                           [&](double x) { return OrbitRowOf(view, height, x) == row; });
 }
 
 std::string OrbitCaption(const OrbitView& view, int width) {
     const double halfColumn = (view.rMax - view.rMin) / (width > 0 ? width : 1) / 2;
     const auto end = [&](double r) {
-        return ShortestOrbitNumber(r, [&](double read) { return std::abs(read - r) <= halfColumn; })
+        return ShortestDecimal(r, [&](double read) { return std::abs(read - r) <= halfColumn; })
             .text;
     };
     return FormatText("Orbit Diagram: r from %s to %s", end(view.rMin), end(view.rMax));
@@ -94,7 +82,7 @@ std::string OrbitCaption(const OrbitView& view, int width) {
 
 std::string OrbitStatusText(const OrbitStatus& status) {
     // Why a zoom stopped comes first: the line is cut at the window's edge.
-    std::string text = ZoomLimitText(status.zoomLimit);
+    std::string text = OrbitZoomLimitText(status.zoomLimit);
     if (status.r && status.x) {
         Append(text, FormatText("r = %s   x = %s", status.r->text, status.x->text));
     }

@@ -7,36 +7,36 @@
 #include <optional>
 #include <string>
 
+#include "orbit_navigator.h"
 #include "orbit_view.h"
 
 namespace tarvel {
 
-struct OrbitNumber {
+// A number as a decimal of few digits, and the double that text reads as.
+struct ShortDecimal {
     std::string text;
-    double value = 0;  // what the text reads as
+    double value = 0;
 };
 
 // The decimal of the fewest significant digits, near `value`, whose reading
 // satisfies `names`: of each length the value rounded and the decimals just
 // below and above it are tried. At 17 digits a finite value reads as itself.
-OrbitNumber ShortestOrbitNumber(double value, const std::function<bool(double)>& names);
+ShortDecimal ShortestDecimal(double value, const std::function<bool(double)>& names);
 
 // The r of a column, in the fewest digits whose reading still lies in that
 // column (3.8284 rather than 3.828427...); the x of a row likewise.
-OrbitNumber OrbitColumnNumber(const OrbitView& view, int width, int column);
-OrbitNumber OrbitRowNumber(const OrbitView& view, int height, int row);
+ShortDecimal OrbitColumnDecimal(const OrbitView& view, int width, int column);
+ShortDecimal OrbitRowDecimal(const OrbitView& view, int height, int row);
 
 // "Orbit Diagram: r from 2.5 to 4": each end in the fewest digits within half
 // a column of it.
 std::string OrbitCaption(const OrbitView& view, int width);
 
-enum class OrbitZoomLimit { None, Columns, Rows };
-
 // What the status line reads.
 struct OrbitStatus {
     // The mouse's column and row, when it is over the diagram.
-    std::optional<OrbitNumber> r;
-    std::optional<OrbitNumber> x;
+    std::optional<ShortDecimal> r;
+    std::optional<ShortDecimal> x;
     // That column's reading, when the diagram on screen is of the current view.
     std::optional<int> period;  // 0: no period found
     std::optional<double> lyapunov;

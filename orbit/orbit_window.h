@@ -11,7 +11,11 @@
 // also runs the plane plot; a drag zooms into its rectangle (a flat drag zooms
 // r alone, a narrow one x alone), the wheel zooms r about the cursor. Keys:
 // Backspace back, Home the whole diagram, arrows pan, + and - double or halve
-// the transient and plotted iterations.
+// the transient and plotted iterations. Where the view goes and what history
+// it keeps is OrbitNavigator's; the window turns events into its calls.
+//
+// Its sources: orbit_window.cpp the state (layout, caption, computation),
+// orbit_window_input.cpp the mouse and keys, orbit_window_paint.cpp painting.
 
 #include <QImage>
 #include <QRect>
@@ -22,6 +26,7 @@
 #include <vector>
 
 #include "orbit_diagram.h"
+#include "orbit_navigator.h"
 #include "orbit_text.h"
 #include "orbit_view.h"
 
@@ -32,7 +37,7 @@ class Services;
 class OrbitDiagramLink;
 class OrbitJob;
 
-class COrbitWindow : public QWidget {
+class OrbitWindow : public QWidget {
   public:
     // Where things go in the client area, in pixels: the diagram's top-left
     // corner and the space around and below it.
@@ -51,20 +56,15 @@ class COrbitWindow : public QWidget {
     // + and - stay within these, for the transient and the plotted counts.
     static constexpr int kMinIterations = 125;
     static constexpr int kMaxIterations = 256000;
-    // A press and release closer than this is a click, not a drag.
-    static constexpr int kDragThreshold = 4;
-    // Each wheel notch scales the r range by this.
-    static constexpr double kWheelZoom = 0.8;
-    // An arrow key moves the view by this part of its span.
-    static constexpr double kPanFraction = 0.1;
 
     // Created hidden, with no parent; `link` must outlive the window.
-    explicit COrbitWindow(OrbitDiagramLink& link);
+    explicit OrbitWindow(OrbitDiagramLink& link);
     // Stops the computation before anything it reports to goes away.
-    ~COrbitWindow() override;
+    ~OrbitWindow() override;
 
-    // The diagram as it is on screen (perhaps of an earlier view).
-    struct Shown {
+    // The diagram last computed, as it is drawn (perhaps of an earlier view,
+    // stretched to the current one until the new diagram is ready).
+    struct DrawnDiagram {
         OrbitRequest request;
         std::vector<double> lyapunov;
         std::vector<int> period;
@@ -72,7 +72,8 @@ class COrbitWindow : public QWidget {
         QImage strip;
     };
 
-    const OrbitView& View() const { return m_view; }
+    const OrbitView& View() const { return m_navigator.View(); }
+    const OrbitNavigator& Navigator() const { return m_navigator; }
     // The diagram's pixels in the client area: never empty, at most
     // kOrbitMaxPixels each way (a tiny window gets a 1 x 1 diagram).
     QRect DiagramRect() const;
@@ -80,7 +81,8 @@ class COrbitWindow : public QWidget {
     int Transient() const { return m_transient; }
     int Plotted() const { return m_plotted; }
     bool IsComputing() const { return m_computing; }
-    const Shown* ShownDiagram() const { return m_shown ? &*m_shown : nullptr; }
+    // Null until the first diagram is ready.
+    const DrawnDiagram* Drawn() const { return m_drawn ? &*m_drawn : nullptr; }
     std::optional<double> MarkerR() const { return m_markerR; }
     QString StatusText() const;
 
@@ -97,7 +99,8 @@ class COrbitWindow : public QWidget {
     void OnWheelZoom(QPoint point, double notches);
     void OnBack();
     void OnHome();
-    void OnPan(double rFraction, double xFraction);
+    // By whole OrbitNavigator::kPanFraction steps: r to the right, x up.
+    void OnPan(int rSteps, int xSteps);
     void OnMoreIterations();
     void OnFewerIterations();
 
@@ -120,11 +123,15 @@ class COrbitWindow : public QWidget {
     void FitLeftMargin();
     // The column under the point, or -1 outside the diagram.
     int ColumnAt(QPoint point) const;
-    // Puts the column's r into the dialog and the marker; false outside.
-    bool TakeColumnR(QPoint point);
-    // Shows `view`, remembering the current one for Backspace.
-    void ChangeView(const OrbitView& view, OrbitZoomLimit limitIfUnchanged);
-    void ShowView(const OrbitView& view);
+    // Puts the r of the column under the point into the dialog's r box and
+    // the marker; false outside the diagram.
+    bool SendColumnRToDialog(QPoint point);
+    // Lays the window out for the navigator's view (the x labels' margin, the
+    // diagram's size), names the view in the caption, the one place that
+    // does, and asks for its diagram.
+    void ApplyView();
+    // After a navigator call: the new view applied, or the status repainted.
+    void AfterNavigation(bool viewChanged);
     void SetIterations(int count);
     // Asks the job for the current view at the current size unless that is
     // on screen or on its way already.
@@ -138,9 +145,7 @@ class COrbitWindow : public QWidget {
     void PaintStatus(QPainter& painter) const;
 
     OrbitDiagramLink& m_link;
-    OrbitView m_view;
-    OrbitViewHistory m_history;
-    OrbitZoomLimit m_zoomLimit = OrbitZoomLimit::None;
+    OrbitNavigator m_navigator;
     int m_transient = kDefaultIterations;
     int m_plotted = kDefaultIterations;
     std::optional<double> m_markerR;
@@ -148,7 +153,7 @@ class COrbitWindow : public QWidget {
 
     OrbitRequest m_requested;
     bool m_computing = false;
-    std::optional<Shown> m_shown;
+    std::optional<DrawnDiagram> m_drawn;
 
     std::optional<QPoint> m_dragStart;
     QPoint m_dragEnd;

@@ -15,20 +15,20 @@ namespace tarvel {
 
 using namespace orbit_style;
 
-void COrbitWindow::paintEvent(QPaintEvent* /*event*/) {
+void OrbitWindow::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     PaintWindow(painter);
 }
 
-void COrbitWindow::PaintWindow(QPainter& painter) const {
+void OrbitWindow::PaintWindow(QPainter& painter) const {
     painter.fillRect(rect(), kMarginColour);
     const QRect area = DiagramRect();
     const QRect strip = StripRect();
     painter.fillRect(area, Qt::white);
     painter.fillRect(strip, Qt::white);
-    if (m_shown) {
-        PaintPicture(painter, m_shown->density, area, true);
-        PaintPicture(painter, m_shown->strip, strip, false);
+    if (m_drawn) {
+        PaintPicture(painter, m_drawn->density, area, true);
+        PaintPicture(painter, m_drawn->strip, strip, false);
     }
     painter.setPen(kZeroLineColour);
     const int zero = strip.top() + PixelOf(OrbitStripOffset(0.0, strip.height()));
@@ -41,7 +41,8 @@ void COrbitWindow::PaintWindow(QPainter& painter) const {
     PaintMarker(painter);
     if (m_dragStart) {
         const QRect band = QRect(*m_dragStart, m_dragEnd).normalized().intersected(area);
-        if (band.width() >= kDragThreshold || band.height() >= kDragThreshold) {
+        if (band.width() >= OrbitNavigator::kDragThreshold ||
+            band.height() >= OrbitNavigator::kDragThreshold) {
             QColor fill = kRubberBandColour;
             fill.setAlpha(40);
             painter.fillRect(band, fill);
@@ -52,20 +53,20 @@ void COrbitWindow::PaintWindow(QPainter& painter) const {
     PaintStatus(painter);
 }
 
-void COrbitWindow::PaintPicture(QPainter& painter, const QImage& image, QRect area,
-                                bool rowsToo) const {
+void OrbitWindow::PaintPicture(QPainter& painter, const QImage& image, QRect area,
+                               bool rowsToo) const {
     if (image.isNull()) {
         return;
     }
-    const OrbitRequest& drawn = m_shown->request;
-    if (drawn.view == m_view && image.width() == area.width() &&
+    const OrbitRequest& drawn = m_drawn->request;
+    if (drawn.view == View() && image.width() == area.width() &&
         (!rowsToo || image.height() == area.height())) {
         painter.drawImage(area.topLeft(), image);
         return;
     }
     // An older picture stands in, stretched to where its part of the current
     // view lies, until the new one is ready.
-    if (const auto preview = OrbitPreviewRects(drawn.view, QSize(drawn.width, drawn.height), m_view,
+    if (const auto preview = OrbitPreviewRects(drawn.view, QSize(drawn.width, drawn.height), View(),
                                                area, rowsToo)) {
         QRectF source = preview->source;
         if (!rowsToo) {
@@ -79,14 +80,14 @@ void COrbitWindow::PaintPicture(QPainter& painter, const QImage& image, QRect ar
     }
 }
 
-void COrbitWindow::PaintAxes(QPainter& painter) const {
+void OrbitWindow::PaintAxes(QPainter& painter) const {
     const QRect area = DiagramRect();
     const QRect strip = StripRect();
     const QFontMetrics metrics(font());
     painter.setPen(kTextColour);
 
     const auto rTicks = OrbitAxisTicks(
-        m_view.rMin, m_view.rMax, area.width(), kRLabelSpacing,
+        View().rMin, View().rMax, area.width(), kRLabelSpacing,
         [&](const std::string& label) { return metrics.horizontalAdvance(FromUtf8(label)); });
     const int tickTop = strip.bottom() + 2;
     for (const OrbitTick& tick : rTicks) {
@@ -102,7 +103,7 @@ void COrbitWindow::PaintAxes(QPainter& painter) const {
     painter.drawText(kLabelGap, tickTop + kTickLength + kLabelGap + metrics.ascent(),
                      QStringLiteral("r"));
 
-    for (const OrbitTick& tick : XTicks(m_view, area.height(), metrics)) {
+    for (const OrbitTick& tick : XTicks(View(), area.height(), metrics)) {
         const int y = std::min(area.bottom() - PixelOf(tick.offset) + 1, area.bottom());
         const int tickRight = area.left() - 2;
         painter.drawLine(tickRight - kTickLength + 1, y, tickRight, y);
@@ -127,12 +128,12 @@ void COrbitWindow::PaintAxes(QPainter& painter) const {
                      QString(QChar(0x03bb)));
 }
 
-void COrbitWindow::PaintMarker(QPainter& painter) const {
+void OrbitWindow::PaintMarker(QPainter& painter) const {
     if (!m_markerR) {
         return;
     }
     const QRect area = DiagramRect();
-    const int column = OrbitColumnOf(m_view, area.width(), *m_markerR);
+    const int column = OrbitColumnOf(View(), area.width(), *m_markerR);
     if (column < 0) {
         return;
     }
@@ -143,7 +144,7 @@ void COrbitWindow::PaintMarker(QPainter& painter) const {
     painter.drawLine(x, strip.top(), x, strip.bottom());
 }
 
-void COrbitWindow::PaintStatus(QPainter& painter) const {
+void OrbitWindow::PaintStatus(QPainter& painter) const {
     const QRect bar(0, height() - kStatusHeight, width(), kStatusHeight);
     painter.fillRect(bar, kStatusColour);
     painter.setPen(kTextColour);

@@ -4,7 +4,6 @@
 #include <QMenu>
 
 #include "dialog_fixture.h"
-#include "orbit_text.h"
 #include "orbit_window.h"
 #include "spin_until.h"
 
@@ -15,7 +14,7 @@ namespace {
 int OrbitWindowCount() {
     int count = 0;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        count += dynamic_cast<COrbitWindow*>(widget) != nullptr ? 1 : 0;
+        count += dynamic_cast<OrbitWindow*>(widget) != nullptr ? 1 : 0;
     }
     return count;
 }
@@ -28,13 +27,13 @@ class OrbitDialogTest : public DialogTest {
         ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
         QTest::keyClick(dlg.get(), Qt::Key_D, Qt::ControlModifier);
     }
-    COrbitWindow* OpenOrbitWindow() {
+    OrbitWindow* OpenOrbitWindow() {
         dlg->OnOrbitDiagram();
-        COrbitWindow* window = dlg->m_pOrbitWindow.get();
-        EXPECT_TRUE(SpinUntil([&] { return !window->IsComputing() && window->ShownDiagram(); }));
+        OrbitWindow* window = dlg->m_pOrbitWindow.get();
+        EXPECT_TRUE(SpinUntil([&] { return !window->IsComputing() && window->Drawn(); }));
         return window;
     }
-    QPoint AtR(COrbitWindow& window, double r) {
+    QPoint AtR(OrbitWindow& window, double r) {
         const QRect area = window.DiagramRect();
         return area.topLeft() + QPoint(OrbitColumnOf(window.View(), area.width(), r), 20);
     }
@@ -51,7 +50,7 @@ TEST_F(DialogTest, OrbitDiagramItemComesBeforeTheSeparatorAndAbout) {
 TEST_F(OrbitDialogTest, CtrlDOpensOneWindowAndThenRaisesIt) {
     PressCtrlD();
     ASSERT_NE(dlg->m_pOrbitWindow, nullptr);
-    COrbitWindow* first = dlg->m_pOrbitWindow.get();
+    OrbitWindow* first = dlg->m_pOrbitWindow.get();
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(first->windowTitle(), "Orbit Diagram: r from 2.5 to 4");
     EXPECT_EQ(first->parentWidget(), nullptr);
@@ -71,8 +70,8 @@ TEST_F(OrbitDialogTest, TheDiagramStartsFromTheDialogsX0AndMarksTheLastRun) {
     Type(IDC_R, "3.2");
     Click(IDC_RUN_WAVE);
     Type(IDC_R, "3.7");  // typed, not run
-    COrbitWindow* window = OpenOrbitWindow();
-    EXPECT_EQ(window->ShownDiagram()->request.x0, 0.3);
+    OrbitWindow* window = OpenOrbitWindow();
+    EXPECT_EQ(window->Drawn()->request.x0, 0.3);
     EXPECT_EQ(window->MarkerR(), 3.2);
     Type(IDC_R, "3.5");
     Click(IDC_RUN_VALUES);
@@ -80,23 +79,22 @@ TEST_F(OrbitDialogTest, TheDiagramStartsFromTheDialogsX0AndMarksTheLastRun) {
 }
 
 TEST_F(OrbitDialogTest, AClickWritesTheColumnsRIntoTheBoxAndRunsNothing) {
-    COrbitWindow* window = OpenOrbitWindow();
+    OrbitWindow* window = OpenOrbitWindow();
+    // 600 columns of 1/400: the one of 3.8284 holds 3.8275 up to 3.83.
+    window->resize(600 + OrbitWindow::kLeftMargin + OrbitWindow::kRightMargin, window->height());
+    ASSERT_EQ(window->DiagramRect().width(), 600);
     Type(IDC_X0, "0.5");  // typed, not yet run: the click leaves it alone
-    const QRect area = window->DiagramRect();
-    const int column = OrbitColumnOf(window->View(), area.width(), 3.8284);
     QTest::mouseClick(window, Qt::LeftButton, {}, AtR(*window, 3.8284));
-    const OrbitNumber expected = OrbitColumnNumber(window->View(), area.width(), column);
-    EXPECT_EQ(Text(IDC_R).toStdString(), expected.text);
-    EXPECT_EQ(dlg->m_dR, expected.value);
-    EXPECT_EQ(OrbitColumnOf(window->View(), area.width(), dlg->m_dR), column);
-    EXPECT_EQ(window->MarkerR(), expected.value);
+    EXPECT_EQ(Text(IDC_R), "3.829");
+    EXPECT_EQ(dlg->m_dR, 3.829);
+    EXPECT_EQ(window->MarkerR(), 3.829);
     EXPECT_EQ(Text(IDC_X0), "0.5");
     EXPECT_EQ(dlg->m_pPicture, nullptr);
     EXPECT_TRUE(services.messages.empty());
 }
 
 TEST_F(OrbitDialogTest, ADoubleClickRunsThePlanePlotForThatR) {
-    COrbitWindow* window = OpenOrbitWindow();
+    OrbitWindow* window = OpenOrbitWindow();
     QTest::mouseDClick(window, Qt::LeftButton, {}, AtR(*window, 3.5));
     ASSERT_NE(dlg->m_pPicture, nullptr);
     const RunRecord& record = dlg->m_pPicture->Record();
@@ -109,7 +107,7 @@ TEST_F(OrbitDialogTest, ADoubleClickRunsThePlanePlotForThatR) {
 }
 
 TEST_F(OrbitDialogTest, TheDialogGoesWithItsOrbitWindowMidComputation) {
-    COrbitWindow* window = OpenOrbitWindow();
+    OrbitWindow* window = OpenOrbitWindow();
     QTest::keyClick(window, Qt::Key_Plus);
     QTest::keyClick(window, Qt::Key_Plus);
     ASSERT_TRUE(window->IsComputing());

@@ -464,7 +464,7 @@ def figures(session):
 
 
 # The orbit diagram window: where its diagram lies in the client area
-# (COrbitWindow's margins; the default view's x labels are narrow enough for
+# (OrbitWindow's margins; the default view's x labels are narrow enough for
 # the standard left margin) and its default view.
 ORBIT_LEFT, ORBIT_TOP = 64, 10
 ORBIT_CHROME_WIDTH = ORBIT_LEFT + 20

@@ -49,7 +49,7 @@ class EveryColumn : public ::testing::TestWithParam<ViewRow> {};
 TEST_P(EveryColumn, GetsTheFewestDigitsThatNameIt) {
     const ViewRow& row = GetParam();
     for (int column = 0; column < row.width; ++column) {
-        const OrbitNumber r = OrbitColumnNumber(row.view, row.width, column);
+        const ShortDecimal r = OrbitColumnDecimal(row.view, row.width, column);
         ASSERT_EQ(OrbitColumnOf(row.view, row.width, r.value), column) << r.text;
         ASSERT_EQ(ScanDouble(r.text)->value, r.value);
         const int digits = SignificantDigits(r.text);
@@ -74,16 +74,16 @@ INSTANTIATE_TEST_SUITE_P(
                       ViewRow{"nearZero", OrbitView{0, 1e-6, 0, 1}, 300}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST(OrbitColumnNumber, ReadsAsTheBriefDecimalOfItsColumn) {
+TEST(OrbitColumnDecimal, ReadsAsTheBriefDecimalOfItsColumn) {
     // Columns a six-thousandth wide: five digits name the one of 1 + sqrt(8).
     const int column = OrbitColumnOf(kDefaultOrbitView, 9000, 3.828427124746190);
-    EXPECT_EQ(OrbitColumnNumber(kDefaultOrbitView, 9000, column).text, "3.8284");
-    EXPECT_EQ(OrbitColumnNumber(kDefaultOrbitView, 1500, 0).text, "2.5");
+    EXPECT_EQ(OrbitColumnDecimal(kDefaultOrbitView, 9000, column).text, "3.8284");
+    EXPECT_EQ(OrbitColumnDecimal(kDefaultOrbitView, 1500, 0).text, "2.5");
     // x = 1 is the top row's.
-    EXPECT_EQ(OrbitRowNumber(kDefaultOrbitView, 100, 0).text, "1");
+    EXPECT_EQ(OrbitRowDecimal(kDefaultOrbitView, 100, 0).text, "1");
     // The centre 0.985 rounds to 0.98 in binary, which is the next row's;
     // 0.99 is still this one's.
-    EXPECT_EQ(OrbitRowNumber(kDefaultOrbitView, 100, 1).text, "0.99");
+    EXPECT_EQ(OrbitRowDecimal(kDefaultOrbitView, 100, 1).text, "0.99");
 }
 
 struct CaptionRow {
@@ -126,8 +126,8 @@ TEST_P(StatusTexts, ReadAsAPersonWants) {
 OrbitStatus Over(const char* r, const char* x, std::optional<int> period = std::nullopt,
                  std::optional<double> lyapunov = std::nullopt) {
     OrbitStatus status;
-    status.r = OrbitNumber{r, 0};
-    status.x = OrbitNumber{x, 0};
+    status.r = ShortDecimal{r, 0};
+    status.x = ShortDecimal{x, 0};
     status.period = period;
     status.lyapunov = lyapunov;
     status.transient = 1000;
@@ -246,7 +246,8 @@ TEST(OrbitDensity, PaintsEachCountInItsPixel) {
     const QImage image = OrbitDensityImage(diagram);
     ASSERT_EQ(image.size(), QSize(2, 3));
     EXPECT_EQ(qGray(image.pixel(0, 0)), 255);
-    EXPECT_EQ(qGray(image.pixel(0, 1)), OrbitGreyLevel(5, 10));
+    // 205 - log(5) / log(10) * (205 - 24) = 78.49
+    EXPECT_EQ(qGray(image.pixel(0, 1)), 78);
     EXPECT_EQ(qGray(image.pixel(0, 2)), kOrbitSingleVisitGrey);
     EXPECT_EQ(qGray(image.pixel(1, 0)), kOrbitBusiestGrey);
     diagram.counts.pop_back();

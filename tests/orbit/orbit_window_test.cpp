@@ -13,7 +13,6 @@
 
 #include "orbit_link.h"
 #include "orbit_picture.h"
-#include "orbit_text.h"
 #include "orbit_window.h"
 #include "row_name.h"
 #include "spin_until.h"
@@ -36,17 +35,24 @@ class FakeLink : public OrbitDiagramLink {
 constexpr int kWidth = 600;
 constexpr int kHeight = 300;
 
+void ExpectView(const OrbitView& view, double rMin, double rMax, double xMin, double xMax) {
+    EXPECT_DOUBLE_EQ(view.rMin, rMin);
+    EXPECT_DOUBLE_EQ(view.rMax, rMax);
+    EXPECT_DOUBLE_EQ(view.xMin, xMin);
+    EXPECT_DOUBLE_EQ(view.xMax, xMax);
+}
+
 QSize WindowSizeFor(int diagramWidth, int diagramHeight) {
-    return {diagramWidth + COrbitWindow::kLeftMargin + COrbitWindow::kRightMargin,
-            diagramHeight + COrbitWindow::kTopMargin + COrbitWindow::kStripGap +
-                COrbitWindow::kStripHeight + COrbitWindow::kTickLabelHeight +
-                COrbitWindow::kStatusHeight};
+    return {diagramWidth + OrbitWindow::kLeftMargin + OrbitWindow::kRightMargin,
+            diagramHeight + OrbitWindow::kTopMargin + OrbitWindow::kStripGap +
+                OrbitWindow::kStripHeight + OrbitWindow::kTickLabelHeight +
+                OrbitWindow::kStatusHeight};
 }
 
 class OrbitWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        window = std::make_unique<COrbitWindow>(link);
+        window = std::make_unique<OrbitWindow>(link);
         window->resize(WindowSizeFor(kWidth, kHeight));
         window->show();
         ASSERT_TRUE(WaitForDiagram());
@@ -54,7 +60,7 @@ class OrbitWindowTest : public ::testing::Test {
     }
 
     bool WaitForDiagram() {
-        return SpinUntil([this] { return !window->IsComputing() && window->ShownDiagram(); });
+        return SpinUntil([this] { return !window->IsComputing() && window->Drawn(); });
     }
     QPoint At(int column, int row = kHeight / 2) const {
         return window->DiagramRect().topLeft() + QPoint(column, row);
@@ -78,7 +84,7 @@ class OrbitWindowTest : public ::testing::Test {
     std::string Status() const { return window->StatusText().toStdString(); }
 
     FakeLink link;
-    std::unique_ptr<COrbitWindow> window;
+    std::unique_ptr<OrbitWindow> window;
 };
 
 // Runs of dark pixels down one column of the window's picture.
@@ -96,7 +102,7 @@ int DarkRuns(const QImage& picture, int x, int top, int bottom) {
 TEST_F(OrbitWindowTest, OpensOnTheWholeDiagramAtItsOwnSize) {
     EXPECT_EQ(window->windowTitle(), "Orbit Diagram: r from 2.5 to 4");
     EXPECT_EQ(window->View(), kDefaultOrbitView);
-    const OrbitRequest& request = window->ShownDiagram()->request;
+    const OrbitRequest& request = window->Drawn()->request;
     EXPECT_EQ(request.width, kWidth);
     EXPECT_EQ(request.height, kHeight);
     EXPECT_EQ(request.x0, 0.9);
@@ -129,19 +135,20 @@ TEST_F(OrbitWindowTest, ShowsTheCascadeAndTheSignOfLambda) {
 }
 
 TEST_F(OrbitWindowTest, AClickWritesTheColumnsShortestRAndMovesTheMarker) {
-    Drag(At(200, 0), At(260, 2));  // a flat drag: r only, to columns a tenth as wide
+    Drag(At(200, 0), At(260, 2));  // a flat drag: r from 3 to 3.15, 1/4000 per column
     ASSERT_TRUE(WaitForDiagram());
     const OrbitView view = window->View();
-    for (const int column : {0, 1, 123, kWidth - 1}) {
-        SCOPED_TRACE(column);
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, At(column, 40));
+    struct Row {
+        int column;
+        double r;  // the shortest decimal inside the column
+    };
+    for (const Row& row : {Row{0, 3}, Row{1, 3.0004}, Row{123, 3.0309}, Row{kWidth - 1, 3.15}}) {
+        SCOPED_TRACE(row.column);
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, At(row.column, 40));
         ASSERT_FALSE(link.rs.empty());
-        const double r = link.rs.back();
-        EXPECT_GE(r, view.rMin);
-        EXPECT_LE(r, view.rMax);
-        EXPECT_EQ(OrbitColumnOf(view, kWidth, r), column);
-        EXPECT_EQ(r, OrbitColumnNumber(view, kWidth, column).value);
-        EXPECT_EQ(window->MarkerR(), r);
+        EXPECT_EQ(link.rs.back(), row.r);
+        EXPECT_EQ(OrbitColumnOf(view, kWidth, row.r), row.column);
+        EXPECT_EQ(window->MarkerR(), row.r);
     }
     EXPECT_EQ(link.rs.size(), 4u);
     EXPECT_EQ(link.planeRuns, 0);
@@ -165,20 +172,22 @@ TEST_F(OrbitWindowTest, ClicksOutsideTheDiagramWriteNothing) {
 
 TEST_F(OrbitWindowTest, DragsZoomAndBackspaceAndHomeGoBack) {
     Drag(At(100, 50), At(300, 250));
-    const OrbitView first =
-        *ZoomOrbitToPixels(kDefaultOrbitView, kWidth, kHeight, 100, 50, 300, 250);
-    EXPECT_EQ(window->View(), first);
+    const OrbitView first = window->View();
+    ExpectView(first, 2.75, 3.25, 1.0 / 6, 5.0 / 6);
+    EXPECT_EQ(window->windowTitle(), "Orbit Diagram: r from 2.75 to 3.25");
     Drag(At(500, 200), At(400, 100));  // drawn backwards
-    const OrbitView second = *ZoomOrbitToPixels(first, kWidth, kHeight, 400, 100, 500, 200);
-    EXPECT_EQ(window->View(), second);
-    EXPECT_EQ(window->windowTitle().toStdString(), OrbitCaption(second, kWidth));
+    const OrbitView second = window->View();
+    ExpectView(second, 3.25 - 1.0 / 6, 3.25 - 1.0 / 12, 7.0 / 18, 11.0 / 18);
+    EXPECT_EQ(window->windowTitle(), "Orbit Diagram: r from 3.0833 to 3.1667");
     ASSERT_TRUE(WaitForDiagram());
-    EXPECT_EQ(window->ShownDiagram()->request.view, second);
+    EXPECT_EQ(window->Drawn()->request.view, second);
 
     Key(Qt::Key_Backspace);
     EXPECT_EQ(window->View(), first);
+    EXPECT_EQ(window->windowTitle(), "Orbit Diagram: r from 2.75 to 3.25");
     Key(Qt::Key_Backspace);
     EXPECT_EQ(window->View(), kDefaultOrbitView);
+    EXPECT_EQ(window->windowTitle(), "Orbit Diagram: r from 2.5 to 4");
     Key(Qt::Key_Backspace);
     EXPECT_EQ(window->View(), kDefaultOrbitView);
 
@@ -192,36 +201,54 @@ TEST_F(OrbitWindowTest, DragsZoomAndBackspaceAndHomeGoBack) {
 
 TEST_F(OrbitWindowTest, AFlatDragZoomsROnlyAndANarrowOneXOnly) {
     Drag(At(150, 100), At(450, 101));
-    EXPECT_EQ(window->View().xMin, 0.0);
-    EXPECT_EQ(window->View().xMax, 1.0);
-    EXPECT_DOUBLE_EQ(window->View().rMax - window->View().rMin, 1.5 / 2);
+    ExpectView(window->View(), 2.875, 3.625, 0, 1);
     Key(Qt::Key_Home);
     Drag(At(300, 0), At(301, 150));
-    EXPECT_EQ(window->View().rMin, 2.5);
-    EXPECT_EQ(window->View().rMax, 4.0);
-    EXPECT_DOUBLE_EQ(window->View().xMin, 0.5);
+    ExpectView(window->View(), 2.5, 4, 0.5, 1);
 }
 
 TEST_F(OrbitWindowTest, TheWheelZoomsRAboutTheCursorAndArrowsPan) {
-    const int column = ColumnOfR(3.5);
-    const double anchor = 2.5 + (column + 0.5) / kWidth * 1.5;
-    Wheel(At(column), 120);
-    const OrbitView zoomed = window->View();
-    EXPECT_DOUBLE_EQ(zoomed.rMax - zoomed.rMin, 1.5 * COrbitWindow::kWheelZoom);
-    EXPECT_NEAR((anchor - zoomed.rMin) / (zoomed.rMax - zoomed.rMin), (column + 0.5) / kWidth,
-                1e-12);
-    EXPECT_EQ(zoomed.xMin, 0.0);
-    EXPECT_EQ(zoomed.xMax, 1.0);
-    Wheel(At(column), -120);
-    EXPECT_NEAR(window->View().rMax - window->View().rMin, 1.5, 1e-12);
+    // Column 400's centre, r = 3.50125, stays where it is; r spans 1.2 after.
+    Wheel(At(400), 120);
+    ExpectView(window->View(), 2.70025, 3.90025, 0, 1);
+    EXPECT_EQ(window->windowTitle(), "Orbit Diagram: r from 2.7 to 3.9");
+    Wheel(At(400), -120);
+    ExpectView(window->View(), 2.5, 4, 0, 1);
 
     Key(Qt::Key_Home);
     Key(Qt::Key_Right);
-    EXPECT_DOUBLE_EQ(window->View().rMin, 2.65);
+    ExpectView(window->View(), 2.65, 4.15, 0, 1);
     Key(Qt::Key_Up);  // x is at its top already
     EXPECT_EQ(window->View().xMax, 1.0);
     Key(Qt::Key_Backspace);
     EXPECT_EQ(window->View(), kDefaultOrbitView);
+}
+
+TEST_F(OrbitWindowTest, ARunOfNotchesOrArrowsIsOneStepBackAndAClickEndsIt) {
+    Drag(At(100, 50), At(300, 250));
+    const OrbitView start = window->View();
+    for (int notch = 0; notch < 5; ++notch) {
+        Wheel(At(100 + 50 * notch), 120);
+    }
+    Key(Qt::Key_Right, 3);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Backspace);  // the arrows' run
+    Key(Qt::Key_Backspace);  // the wheel's run
+    EXPECT_EQ(window->View(), start);
+
+    Wheel(At(300), 120);
+    const OrbitView afterOneNotch = window->View();
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, At(10));
+    Wheel(At(300), 120);
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(window->View(), afterOneNotch);
+    Key(Qt::Key_Plus);
+    Key(Qt::Key_Left);
+    Key(Qt::Key_Minus);
+    Key(Qt::Key_Left);
+    Key(Qt::Key_Backspace);
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(window->View(), afterOneNotch);
 }
 
 TEST_F(OrbitWindowTest, ZoomingStopsAtThePrecisionLimitAndSaysWhy) {
@@ -257,15 +284,16 @@ TEST_F(OrbitWindowTest, DeepInXTheLabelsWidenTheMarginAndTheRowsStopTheZoom) {
     // Labels of some fifteen digits need more than the usual margin, and the
     // diagram gives up the columns for them.
     const QRect area = window->DiagramRect();
-    EXPECT_GT(area.left(), COrbitWindow::kLeftMargin);
-    EXPECT_EQ(area.left() + area.width() + COrbitWindow::kRightMargin, window->width());
+    EXPECT_GT(area.left(), OrbitWindow::kLeftMargin);
+    EXPECT_EQ(area.left() + area.width() + OrbitWindow::kRightMargin, window->width());
     ASSERT_TRUE(WaitForDiagram());
-    EXPECT_EQ(window->ShownDiagram()->request.width, area.width());
+    EXPECT_EQ(window->Drawn()->request.width, area.width());
 }
 
 struct HoverRow {
     const char* name;
     double r;
+    const char* rText;  // the column's shortest r
     const char* reading;
 };
 
@@ -275,19 +303,18 @@ TEST_P(OrbitWindowHover, TheStatusLineReadsTheColumnUnderTheMouse) {
     const HoverRow& row = GetParam();
     const int column = ColumnOfR(row.r);
     QTest::mouseMove(window.get(), At(column, 10));
-    const std::string expected = "r = " + OrbitColumnNumber(window->View(), kWidth, column).text +
-                                 "   x = " + OrbitRowNumber(window->View(), kHeight, 10).text +
-                                 "   " + row.reading;
+    const std::string expected = std::string("r = ") + row.rText + "   x = 0.965   " + row.reading;
     EXPECT_EQ(Status().rfind(expected, 0), 0u) << Status();
     EXPECT_NE(Status().find("1000 + 1000 iterations"), std::string::npos) << Status();
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, OrbitWindowHover,
-                         ::testing::Values(HoverRow{"fixedPoint", 2.8, "period 1   \u03bb = -0."},
-                                           HoverRow{"twoCycle", 3.2, "period 2   \u03bb = -0."},
-                                           HoverRow{"fourCycle", 3.5, "period 4   \u03bb = -0."},
-                                           HoverRow{"chaos", 3.9, "chaotic   \u03bb = 0."}),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, OrbitWindowHover,
+    ::testing::Values(HoverRow{"fixedPoint", 2.8, "2.8", "period 1   \u03bb = -0."},
+                      HoverRow{"twoCycle", 3.2, "3.2", "period 2   \u03bb = -0."},
+                      HoverRow{"fourCycle", 3.5, "3.5", "period 4   \u03bb = -0."},
+                      HoverRow{"chaos", 3.9, "3.9", "chaotic   \u03bb = 0."}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(OrbitWindowTest, PlusAndMinusDoubleAndHalveTheCountsWithinBounds) {
     Key(Qt::Key_Plus);
@@ -295,14 +322,14 @@ TEST_F(OrbitWindowTest, PlusAndMinusDoubleAndHalveTheCountsWithinBounds) {
     EXPECT_EQ(window->Plotted(), 2000);
     EXPECT_NE(Status().find("2000 + 2000 iterations"), std::string::npos) << Status();
     ASSERT_TRUE(WaitForDiagram());
-    EXPECT_EQ(window->ShownDiagram()->request.transient, 2000);
-    EXPECT_EQ(window->ShownDiagram()->request.plotted, 2000);
+    EXPECT_EQ(window->Drawn()->request.transient, 2000);
+    EXPECT_EQ(window->Drawn()->request.plotted, 2000);
 
     Key(Qt::Key_Minus, 12);
-    EXPECT_EQ(window->Plotted(), COrbitWindow::kMinIterations);
+    EXPECT_EQ(window->Plotted(), OrbitWindow::kMinIterations);
     Key(Qt::Key_Plus, 20);
-    EXPECT_EQ(window->Transient(), COrbitWindow::kMaxIterations);
-    EXPECT_EQ(window->Plotted(), COrbitWindow::kMaxIterations);
+    EXPECT_EQ(window->Transient(), OrbitWindow::kMaxIterations);
+    EXPECT_EQ(window->Plotted(), OrbitWindow::kMaxIterations);
 }
 
 TEST_F(OrbitWindowTest, RapidZoomingShowsOnlyTheNewestView) {
@@ -310,21 +337,21 @@ TEST_F(OrbitWindowTest, RapidZoomingShowsOnlyTheNewestView) {
         Wheel(At(200 + i * 5), i % 3 == 2 ? -120 : 120);
     }
     ASSERT_TRUE(WaitForDiagram());
-    EXPECT_EQ(window->ShownDiagram()->request.view, window->View());
+    EXPECT_EQ(window->Drawn()->request.view, window->View());
 }
 
 TEST_F(OrbitWindowTest, AResizedWindowComputesForItsNewSize) {
     window->resize(WindowSizeFor(333, 222));
     ASSERT_TRUE(WaitForDiagram());
-    EXPECT_EQ(window->ShownDiagram()->request.width, 333);
-    EXPECT_EQ(window->ShownDiagram()->request.height, 222);
+    EXPECT_EQ(window->Drawn()->request.width, 333);
+    EXPECT_EQ(window->Drawn()->request.height, 222);
 }
 
 TEST_F(OrbitWindowTest, ATinyWindowHasAOnePixelDiagram) {
     window->resize(1, 1);
     EXPECT_EQ(window->DiagramRect().size(), QSize(1, 1));
     ASSERT_TRUE(WaitForDiagram());
-    EXPECT_EQ(window->ShownDiagram()->request.width, 1);
+    EXPECT_EQ(window->Drawn()->request.width, 1);
     EXPECT_FALSE(window->grab().isNull());
     Drag(At(0, 0), At(0, 0));
     Key(Qt::Key_Right);
@@ -335,8 +362,8 @@ TEST_F(OrbitWindowTest, ATinyWindowHasAOnePixelDiagram) {
 TEST_F(OrbitWindowTest, AVeryWideWindowComputesEveryColumn) {
     window->resize(WindowSizeFor(10000, 200));
     ASSERT_TRUE(WaitForDiagram());
-    EXPECT_EQ(window->ShownDiagram()->request.width, 10000);
-    EXPECT_EQ(window->ShownDiagram()->lyapunov.size(), 10000u);
+    EXPECT_EQ(window->Drawn()->request.width, 10000);
+    EXPECT_EQ(window->Drawn()->lyapunov.size(), 10000u);
     EXPECT_EQ(window->grab().width(), window->width());
 }
 
@@ -347,13 +374,13 @@ TEST_F(OrbitWindowTest, ClosingMidComputationStopsItAndReopeningComputesAgain) {
     EXPECT_FALSE(window->IsComputing());
     window->show();
     ASSERT_TRUE(WaitForDiagram());
-    EXPECT_EQ(window->ShownDiagram()->request.plotted, 16000);
+    EXPECT_EQ(window->Drawn()->request.plotted, 16000);
 }
 
 TEST(OrbitWindowLifetime, DeletedMidComputationLeavesNothingBehind) {
     FakeLink link;
     for (int i = 0; i < 5; ++i) {
-        auto window = std::make_unique<COrbitWindow>(link);
+        auto window = std::make_unique<OrbitWindow>(link);
         window->resize(WindowSizeFor(2000, 400));
         window->show();
         QTest::keyClick(window.get(), Qt::Key_Plus);
