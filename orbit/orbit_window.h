@@ -73,7 +73,6 @@ class OrbitWindow : public QWidget {
     };
 
     const OrbitView& View() const { return m_navigator.View(); }
-    const OrbitNavigator& Navigator() const { return m_navigator; }
     // The diagram's pixels in the client area: never empty, at most
     // kOrbitMaxPixels each way (a tiny window gets a 1 x 1 diagram).
     QRect DiagramRect() const;
