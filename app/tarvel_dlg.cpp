@@ -1,9 +1,6 @@
 #include "tarvel_dlg.h"
 
-#include <QContextMenuEvent>
-#include <QMenu>
 #include <QPushButton>
-#include <QShortcut>
 #include <new>
 #include <utility>
 #include <vector>
@@ -18,10 +15,6 @@
 #include "resource.h"
 #include "series_reader.h"
 #include "services.h"
-#include "string_table.h"
-#ifdef Q_OS_WIN
-#include "system_menu_win.h"
-#endif
 
 namespace tarvel {
 
@@ -77,77 +70,11 @@ void CtarvelDlg::OnInitDialog() {
     }
 }
 
-void CtarvelDlg::BuildSystemMenu() {
-    // The window manager owns the title bar's menu, so the dialog offers its
-    // own, on Alt+Space and on a right click on its background.
-    m_systemMenu = new QMenu(this);
-    m_systemMenu->addAction(tr("Mi&nimize"), this, [this] { showMinimized(); });
-    m_systemMenu->addAction(tr("&Close"), this, [this] { reject(); });
-    m_systemMenu->addAction(tr("&Orbit Diagram...\tCtrl+D"), this, [this] { OnOrbitDiagram(); });
-    const auto aboutText = LoadResourceString(IDS_ABOUTBOX);
-    if (!aboutText.empty()) {
-        const QString text = QString::fromUtf8(aboutText.data(), aboutText.size());
-        m_systemMenu->addSeparator();
-        m_systemMenu->addAction(text, this, [this] { OnSysCommand(IDM_ABOUTBOX); });
-#ifdef Q_OS_WIN
-        AppendSystemMenuItem(*this, IDM_ABOUTBOX, text);
-#endif
-    }
-    auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
-    connect(shortcut, &QShortcut::activated, this,
-            [this] { m_systemMenu->popup(mapToGlobal(QPoint(0, 0))); });
-    auto* orbitKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this);
-    connect(orbitKey, &QShortcut::activated, this, [this] { OnOrbitDiagram(); });
-}
-
-void CtarvelDlg::contextMenuEvent(QContextMenuEvent* event) {
-    m_systemMenu->popup(event->globalPos());
-}
-
-#ifdef Q_OS_WIN
-bool CtarvelDlg::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
-    const int command = SystemCommandOf(message);
-    if (command >= 0 && (command & 0xFFF0) == IDM_ABOUTBOX) {
-        OnSysCommand(command);
-        *result = 0;
-        return true;
-    }
-    return QDialog::nativeEvent(eventType, message, result);
-}
-#endif
-
 void CtarvelDlg::OnSysCommand(int nID) {
     if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
         CAboutDlg about(this);
         about.exec();
     }
-}
-
-void CtarvelDlg::OnOrbitDiagram() {
-    if (!m_pOrbitWindow) {
-        m_pOrbitWindow = std::make_unique<OrbitWindow>(static_cast<OrbitDiagramLink&>(*this));
-        m_pOrbitWindow->EnableFigureKeys(m_services);
-        // Before the first run, the r a run would take.
-        m_pOrbitWindow->SetMarkerR(m_lastRunR.value_or(m_dR));
-    }
-    m_pOrbitWindow->show();
-    m_pOrbitWindow->raise();
-    m_pOrbitWindow->activateWindow();
-}
-
-double CtarvelDlg::X0() const {
-    return m_dX0;
-}
-
-void CtarvelDlg::SetR(double r) {
-    m_dR = r;
-    // The r box alone: what is typed in the other boxes and not yet run stays.
-    RunDataExchange(m_controls, m_services, false,
-                    [this](CDataExchange* pDX) { DDX_Text(pDX, IDC_R, m_dR); });
-}
-
-void CtarvelDlg::RunPlanePlot() {
-    OnRunPlane();
 }
 
 bool CtarvelDlg::UpdateData(bool bSaveAndValidate) {

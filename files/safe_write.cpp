@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 
 #include "safe_write_steps.h"
@@ -14,6 +15,34 @@ std::string TemporaryName(long process, unsigned attempt) {
     return ".tarvel-" + std::to_string(process) + "-" + std::to_string(counter++) + "-" +
            std::to_string(static_cast<unsigned long long>(ticks) % 1000000007ull) + "-" +
            std::to_string(attempt) + ".tmp";
+}
+
+WriteWay ChooseWriteWay(const PathEntry& entry) {
+    switch (entry.kind) {
+        case EntryKind::Missing:
+            return WriteWay::Replace;
+        case EntryKind::DanglingLink:
+            return WriteWay::CreateInPlace;
+        case EntryKind::Unusable:
+            return WriteWay::Refuse;
+        case EntryKind::Special:
+            return WriteWay::InPlace;
+        case EntryKind::File:
+            return entry.unresolvedLink || entry.names > 1 ? WriteWay::InPlace : WriteWay::Replace;
+    }
+    return WriteWay::Refuse;
+}
+
+WithoutTemporary AfterNoTemporaryFile(bool exists, int error) {
+    if (exists && (error == EACCES || error == EPERM)) {
+        return WithoutTemporary::WriteInPlace;
+    }
+#ifdef EDQUOT
+    const bool full = error == ENOSPC || error == EDQUOT;
+#else
+    const bool full = error == ENOSPC;
+#endif
+    return exists && full ? WithoutTemporary::Fail : WithoutTemporary::Refuse;
 }
 
 std::size_t NextChunk(std::size_t done, std::size_t size, const WriteFaults& faults) {

@@ -23,13 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Way {
-    Refuse,         // CannotCreate, nothing touched
-    Replace,        // a temporary file beside the target, renamed over it
-    InPlace,        // the existing file itself, emptied and written again
-    CreateInPlace,  // a file created through a symbolic link that names it
-};
-
 // How many names (hard links) the file has, or 0 when that cannot be told.
 // MinGW's std::filesystem::hard_link_count reads the C runtime's stat, whose
 // count is always 1 on Windows; the file's own information has the real one.
@@ -55,53 +48,56 @@ std::uintmax_t HardLinkCount(const fs::path& file) {
 
 // What is at a path, and how to write it.
 struct Plan {
-    Way way = Way::Refuse;
+    WriteWay way = WriteWay::Refuse;
     fs::path target;       // the file written: the path, or the file a link names
     bool exists = false;   // the target exists
     fs::perms perms = {};  // the target's permissions, when it exists
 };
 
-Plan PlanWrite(const std::string& path) {
-    Plan plan;
-    plan.target = PathFromUtf8(path);
+// What is at `path`; fills in the plan's target and what it knows of it.
+PathEntry Examine(const std::string& path, Plan& plan) {
     if (path.empty() || !plan.target.has_filename()) {
-        return plan;
+        return {};
     }
     std::error_code error;
     const fs::file_status entry = fs::symlink_status(plan.target, error);
     if (entry.type() == fs::file_type::not_found) {
-        plan.way = Way::Replace;  // a new file
-        return plan;
+        return {.kind = EntryKind::Missing};
     }
     const fs::file_status existing = fs::status(plan.target, error);
     if (fs::is_symlink(entry) && existing.type() == fs::file_type::not_found) {
-        plan.way = Way::CreateInPlace;  // the link stays; its target is created
-        return plan;
+        return {.kind = EntryKind::DanglingLink};  // the link stays; its target is created
     }
     const fs::file_type type = existing.type();
     // A rename would replace a read-only file without asking.
     if (type == fs::file_type::none || type == fs::file_type::not_found ||
         type == fs::file_type::directory ||
         (existing.permissions() & fs::perms::owner_write) == fs::perms::none) {
-        return plan;
+        return {};
     }
     plan.exists = true;
     plan.perms = existing.permissions();
     if (type != fs::file_type::regular) {
-        plan.way = Way::InPlace;  // a device or pipe
-        return plan;
+        return {.kind = EntryKind::Special};
     }
+    PathEntry found{.kind = EntryKind::File};
     if (fs::is_symlink(entry)) {
         // The link stays; the file it names is replaced in its own folder.
         fs::path resolved = fs::canonical(plan.target, error);
         if (error) {
-            plan.way = Way::InPlace;
-            return plan;
+            found.unresolvedLink = true;
+            return found;
         }
         plan.target = std::move(resolved);
     }
-    // A new file would take only one of the names.
-    plan.way = HardLinkCount(plan.target) > 1 ? Way::InPlace : Way::Replace;
+    found.names = HardLinkCount(plan.target);
+    return found;
+}
+
+Plan PlanWrite(const std::string& path) {
+    Plan plan;
+    plan.target = PathFromUtf8(path);
+    plan.way = ChooseWriteWay(Examine(path, plan));
     return plan;
 }
 
@@ -186,15 +182,17 @@ bool PutInPlace(const TemporaryFile& temporary, const Plan& plan, const WriteFau
 
 // --- the two together ------------------------------------------------------------
 
-// No temporary file: the folder takes no new file, or the disk is full. A
-// runtime that does not say why (errno 0) gets the answer that risks nothing.
+// A runtime that does not say why (errno 0) gets the answer that risks
+// nothing.
 WriteOutcome WithoutTemporaryFile(const Plan& plan, int error, std::string_view bytes,
                                   const WriteFaults& faults) {
-    if (plan.exists && (error == EACCES || error == EPERM)) {
-        return WriteInPlace(plan.target, bytes, faults);
-    }
-    if (plan.exists && error == ENOSPC) {
-        return WriteOutcome::WriteFailed;  // writing in place would lose the old file
+    switch (AfterNoTemporaryFile(plan.exists, error)) {
+        case WithoutTemporary::WriteInPlace:
+            return WriteInPlace(plan.target, bytes, faults);
+        case WithoutTemporary::Fail:
+            return WriteOutcome::WriteFailed;
+        case WithoutTemporary::Refuse:
+            break;
     }
     return WriteOutcome::CannotCreate;
 }
@@ -219,12 +217,12 @@ WriteOutcome WriteFileReplacing(const std::string& path, std::string_view bytes,
                                 const WriteFaults& faults) {
     const Plan plan = PlanWrite(path);
     switch (plan.way) {
-        case Way::Refuse:
+        case WriteWay::Refuse:
             return WriteOutcome::CannotCreate;
-        case Way::Replace:
+        case WriteWay::Replace:
             return Replace(plan, bytes, faults);
-        case Way::InPlace:
-        case Way::CreateInPlace:
+        case WriteWay::InPlace:
+        case WriteWay::CreateInPlace:
             return WriteInPlace(plan.target, bytes, faults);
     }
     return WriteOutcome::CannotCreate;

@@ -14,16 +14,9 @@ namespace tarvel {
 
 namespace {
 
-enum class Way {
-    Refuse,         // CannotCreate, nothing touched
-    Replace,        // a temporary file beside the target, renamed over it
-    InPlace,        // the existing file itself, emptied and written again
-    CreateInPlace,  // a file created through a symbolic link that names it
-};
-
 // What is at a path, and how to write it.
 struct Plan {
-    Way way = Way::Refuse;
+    WriteWay way = WriteWay::Refuse;
     std::string target;         // the file written: the path, or the file a link names
     bool exists = false;        // the target exists (and `existing` describes it)
     struct stat existing = {};  // the target's owner, permissions and links
@@ -36,50 +29,52 @@ bool IsReadOnly(const std::string& path, const struct stat& info) {
     return ::access(path.c_str(), W_OK) != 0 || (info.st_mode & 0222) == 0;
 }
 
-Plan PlanWrite(const std::string& path) {
-    Plan plan;
-    plan.target = path;
+// What is at `path`; fills in the plan's target and what it knows of it.
+PathEntry Examine(const std::string& path, Plan& plan) {
     if (path.empty() || path.back() == '/') {
-        return plan;
+        return {};
     }
     struct stat entry;
     if (::lstat(path.c_str(), &entry) != 0) {
         // Nothing there: a new file. Anything else is a bad path or a folder
         // we may not look into.
-        plan.way = errno == ENOENT ? Way::Replace : Way::Refuse;
-        return plan;
+        return {.kind = errno == ENOENT ? EntryKind::Missing : EntryKind::Unusable};
     }
     if (::stat(path.c_str(), &plan.existing) != 0) {
         // A symbolic link whose target does not exist yet: the link stays and
         // the file is created where it points (a file that vanished since is
         // simply new). A loop of links is refused.
         if (errno != ENOENT) {
-            return plan;
+            return {};
         }
-        plan.way = S_ISLNK(entry.st_mode) ? Way::CreateInPlace : Way::Replace;
-        return plan;
+        return {.kind = S_ISLNK(entry.st_mode) ? EntryKind::DanglingLink : EntryKind::Missing};
     }
     plan.exists = true;
     if (S_ISDIR(plan.existing.st_mode) || IsReadOnly(path, plan.existing)) {
-        return plan;
+        return {};
     }
     if (!S_ISREG(plan.existing.st_mode)) {
-        plan.way = Way::InPlace;  // a device or pipe
-        return plan;
+        return {.kind = EntryKind::Special};
     }
+    PathEntry found{.kind = EntryKind::File, .names = plan.existing.st_nlink};
     if (S_ISLNK(entry.st_mode)) {
         // The link stays; the file it names is replaced in its own folder.
         // Should the link change under us, the write goes through it.
         char* resolved = ::realpath(path.c_str(), nullptr);
         if (!resolved) {
-            plan.way = Way::InPlace;
-            return plan;
+            found.unresolvedLink = true;
+            return found;
         }
         plan.target = resolved;
         std::free(resolved);
     }
-    // A new file would take only one of the names.
-    plan.way = plan.existing.st_nlink > 1 ? Way::InPlace : Way::Replace;
+    return found;
+}
+
+Plan PlanWrite(const std::string& path) {
+    Plan plan;
+    plan.target = path;
+    plan.way = ChooseWriteWay(Examine(path, plan));
     return plan;
 }
 
@@ -208,14 +203,15 @@ bool PutInPlace(const TemporaryFile& temporary, const std::string& target,
 
 // --- the two together ------------------------------------------------------------
 
-// No temporary file: the folder takes no new file, or the disk is full.
 WriteOutcome WithoutTemporaryFile(const Plan& plan, int error, std::string_view bytes,
                                   const WriteFaults& faults) {
-    if (plan.exists && (error == EACCES || error == EPERM)) {
-        return WriteInPlace(plan.target, false, bytes, faults);
-    }
-    if (plan.exists && (error == ENOSPC || error == EDQUOT)) {
-        return WriteOutcome::WriteFailed;  // writing in place would lose the old file
+    switch (AfterNoTemporaryFile(plan.exists, error)) {
+        case WithoutTemporary::WriteInPlace:
+            return WriteInPlace(plan.target, false, bytes, faults);
+        case WithoutTemporary::Fail:
+            return WriteOutcome::WriteFailed;
+        case WithoutTemporary::Refuse:
+            break;
     }
     return WriteOutcome::CannotCreate;
 }
@@ -243,13 +239,13 @@ WriteOutcome WriteFileReplacing(const std::string& path, std::string_view bytes,
                                 const WriteFaults& faults) {
     const Plan plan = PlanWrite(path);
     switch (plan.way) {
-        case Way::Refuse:
+        case WriteWay::Refuse:
             return WriteOutcome::CannotCreate;
-        case Way::Replace:
+        case WriteWay::Replace:
             return Replace(plan, bytes, faults);
-        case Way::InPlace:
+        case WriteWay::InPlace:
             return WriteInPlace(plan.target, false, bytes, faults);
-        case Way::CreateInPlace:
+        case WriteWay::CreateInPlace:
             return WriteInPlace(plan.target, true, bytes, faults);
     }
     return WriteOutcome::CannotCreate;

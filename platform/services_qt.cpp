@@ -1,14 +1,7 @@
 #include "services_qt.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QClipboard>
-#include <QFileDialog>
-#include <QFileInfo>
+#include <QCoreApplication>
 #include <QGuiApplication>
-#include <QKeyEvent>
-#include <QKeySequence>
-#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
@@ -18,14 +11,10 @@
 #include <cstdlib>
 #include <limits>
 #include <utility>
-#include <vector>
 
-#include "application_name.h"
-#include "file_filter.h"
-
-#ifdef TARVEL_HAVE_CANBERRA
-#include <canberra.h>
-#endif
+#include "event_sounds_qt.h"
+#include "file_dialog_qt.h"
+#include "message_box_qt.h"
 
 namespace tarvel {
 
@@ -33,132 +22,6 @@ namespace {
 
 // What ScreenWidth reports when there is no screen at all.
 constexpr int kFallbackScreenWidth = 1024;
-
-// A message box whose Ctrl+C copies the caption, the text and the buttons in
-// the layout Windows uses for its message boxes. Qt does that on Windows only.
-class CopyableMessageBox : public QMessageBox {
-  public:
-    using QMessageBox::QMessageBox;
-
-  protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        // Ctrl+C itself, whatever the theme's bindings: people who copy a
-        // message box's text, and the e2e tests, press exactly this key.
-        const bool controlC =
-            event->key() == Qt::Key_C && (event->modifiers() & Qt::ControlModifier) != 0;
-        if (controlC || event->matches(QKeySequence::Copy)) {
-            QGuiApplication::clipboard()->setText(CopyText());
-            event->accept();
-            return;
-        }
-        QMessageBox::keyPressEvent(event);
-    }
-
-  private:
-    QString CopyText() const {
-        const QString rule = QStringLiteral("---------------------------\n");
-        QString buttonTexts;
-        for (const QAbstractButton* button : buttons()) {
-            buttonTexts += QString(button->text()).remove(QLatin1Char('&')) + QStringLiteral("   ");
-        }
-        return rule + windowTitle() + QLatin1Char('\n') + rule + text() + QLatin1Char('\n') + rule +
-               buttonTexts + QLatin1Char('\n') + rule;
-    }
-};
-
-// The extension of a filter's first pattern, "svg" for "*.svg"; empty for
-// patterns such as "*.*" or "*".
-QString PatternExtension(const FileFilter& filter) {
-    const QString first = QString::fromStdString(filter.pattern).section(QLatin1Char(';'), 0, 0);
-    const QString extension = first.startsWith(QLatin1String("*.")) ? first.mid(2) : QString();
-    if (extension.contains(QLatin1Char('*')) || extension.contains(QLatin1Char('?'))) {
-        return {};
-    }
-    return extension;
-}
-
-// The entry of `nameFilters` that the dialog names `selected`: Qt names an
-// entry as it shows it, without the patterns that HideNameFilterDetails hides
-// ("SVG Drawing" for "SVG Drawing (*.svg)"). The first entry when none.
-int FilterIndex(const QStringList& nameFilters, const QString& selected) {
-    for (qsizetype i = 0; i < nameFilters.size(); ++i) {
-        const QString& entry = nameFilters[i];
-        if (entry == selected || entry.startsWith(selected + QLatin1String(" ("))) {
-            return static_cast<int>(i);
-        }
-    }
-    return 0;
-}
-
-// `typed`: a save dialog whose default suffix follows the selected type, so a
-// name typed without an extension gets the type's (Qt's own dialog also
-// swaps the extension of the typed name when the type changes).
-std::optional<FileDialogChoice> RunFileDialog(const FileDialogRequest& request,
-                                              QFileDialog::AcceptMode mode, QWidget* owner,
-                                              bool typed = false) {
-    QFileDialog dialog(owner);
-    dialog.setWindowModality(Qt::WindowModal);
-    dialog.setAcceptMode(mode);
-    if (mode == QFileDialog::AcceptSave) {
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
-    } else {
-        dialog.setFileMode(request.fileMustExist ? QFileDialog::ExistingFile
-                                                 : QFileDialog::AnyFile);
-    }
-    // The list shows the display texts alone, as the Windows file dialogs do; the
-    // patterns still filter. Qt has no read-only box: readOnlyBox is not shown,
-    // since the program never reads the box.
-
-    const std::vector<FileFilter> filters = ParseFileFilter(request.filter);
-    QStringList nameFilters;
-    for (const FileFilter& filter : filters) {
-        nameFilters.append(QString::fromStdString(NameFilter(filter)));
-    }
-    if (!nameFilters.isEmpty()) {
-        dialog.setOption(QFileDialog::HideNameFilterDetails);
-        dialog.setNameFilters(nameFilters);
-        const bool known =
-            request.selectedFilter >= 0 && request.selectedFilter < nameFilters.size();
-        dialog.selectNameFilter(nameFilters.at(known ? request.selectedFilter : 0));
-    }
-
-    // A folder that does not exist leaves the dialog where Qt places it: the
-    // folder of the last accepted dialog, else the working folder.
-    const QString folder = QString::fromStdString(request.initialFolder);
-    if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
-        dialog.setDirectory(folder);
-    }
-
-    QString suffix = QString::fromStdString(request.defaultExtension);
-    if (suffix.startsWith(QLatin1Char('.'))) {
-        suffix.remove(0, 1);
-    }
-    dialog.setDefaultSuffix(suffix);
-    if (typed) {
-        QObject::connect(
-            &dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &filters, &nameFilters] {
-                const auto index =
-                    static_cast<std::size_t>(FilterIndex(nameFilters, dialog.selectedNameFilter()));
-                if (index < filters.size()) {
-                    dialog.setDefaultSuffix(PatternExtension(filters[index]));
-                }
-            });
-    }
-    if (!request.defaultName.empty()) {
-        dialog.selectFile(QString::fromStdString(request.defaultName));
-    }
-
-    if (dialog.exec() != QDialog::Accepted) {
-        return std::nullopt;
-    }
-    const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty()) {
-        return std::nullopt;
-    }
-    return FileDialogChoice{files.front().toStdString(),
-                            FilterIndex(nameFilters, dialog.selectedNameFilter())};
-}
 
 // The path alone, for the dialogs that do not ask for a type.
 std::optional<std::string> PathOf(std::optional<FileDialogChoice> choice) {
@@ -170,63 +33,6 @@ std::optional<std::string> PathOf(std::optional<FileDialogChoice> choice) {
 
 }  // namespace
 
-// The desktop's event sounds. The libcanberra context is opened once, at the
-// first beep; playing is asynchronous. An event that cannot be played (no
-// sound system, no such sound in the theme) rings the window system's bell
-// instead, and is not tried again, so a silent machine is asked only once.
-// Event sounds that the user turned off stay silent.
-class QtServices::EventSounds {
-  public:
-    EventSounds() {
-#ifdef TARVEL_HAVE_CANBERRA
-        if (ca_context_create(&m_context) != CA_SUCCESS) {
-            m_context = nullptr;
-            return;
-        }
-        const std::string name = ApplicationName();
-        ca_context_change_props(m_context, CA_PROP_APPLICATION_NAME, name.c_str(), nullptr);
-        if (ca_context_open(m_context) != CA_SUCCESS) {
-            ca_context_destroy(m_context);
-            m_context = nullptr;
-        }
-#endif
-    }
-    ~EventSounds() {
-#ifdef TARVEL_HAVE_CANBERRA
-        if (m_context != nullptr) {
-            ca_context_destroy(m_context);
-        }
-#endif
-    }
-    EventSounds(const EventSounds&) = delete;
-    EventSounds& operator=(const EventSounds&) = delete;
-
-    void Play(BeepType type) {
-#ifdef TARVEL_HAVE_CANBERRA
-        const bool warning = type == BeepType::Exclamation;
-        bool& failed = warning ? m_warningFailed : m_informationFailed;
-        if (m_context != nullptr && !failed) {
-            const char* event = warning ? "dialog-warning" : "dialog-information";
-            const int result = ca_context_play(m_context, 0, CA_PROP_EVENT_ID, event, nullptr);
-            if (result == CA_SUCCESS || result == CA_ERROR_DISABLED) {
-                return;  // played, or the user turned event sounds off
-            }
-            failed = true;
-        }
-#else
-        static_cast<void>(type);
-#endif
-        QApplication::beep();
-    }
-
-  private:
-#ifdef TARVEL_HAVE_CANBERRA
-    ca_context* m_context = nullptr;
-    bool m_warningFailed = false;
-    bool m_informationFailed = false;
-#endif
-};
-
 QtServices::QtServices() = default;
 
 QtServices::~QtServices() = default;
@@ -236,26 +42,20 @@ void QtServices::SetMainWindow(QWidget* window) {
 }
 
 void QtServices::ShowMessage(const std::string& text, MessageKind kind) {
-    CopyableMessageBox box(
-        kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::Warning,
-        QString::fromStdString(ApplicationName()), QString::fromStdString(text), QMessageBox::Ok,
-        m_mainWindow);
-    box.setWindowModality(Qt::WindowModal);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    RunMessageBox(m_mainWindow, text, kind);
 }
 
 std::optional<std::string> QtServices::SaveFileDialog(const FileDialogRequest& request) {
-    return PathOf(RunFileDialog(request, QFileDialog::AcceptSave, m_mainWindow));
+    return PathOf(RunFileDialog(request, FileDialogMode::Save, m_mainWindow));
 }
 
 std::optional<std::string> QtServices::OpenFileDialog(const FileDialogRequest& request) {
-    return PathOf(RunFileDialog(request, QFileDialog::AcceptOpen, m_mainWindow));
+    return PathOf(RunFileDialog(request, FileDialogMode::Open, m_mainWindow));
 }
 
 std::optional<FileDialogChoice> QtServices::SaveFileDialogWithType(
     const FileDialogRequest& request) {
-    return RunFileDialog(request, QFileDialog::AcceptSave, m_mainWindow, true);
+    return RunFileDialog(request, FileDialogMode::SaveWithType, m_mainWindow);
 }
 
 bool QtServices::ChooseFigurePrinter(QPrinter& printer) {

@@ -1,16 +1,13 @@
 #pragma once
 // Services for users, backed by Qt:
 //  - messages and file dialogs are modal to the main window only;
-//  - messages: a modal QMessageBox with an OK button, the warning icon for a
-//    notice and the critical icon for an error, captioned with the
-//    application's name; Ctrl+C copies its caption and text to the clipboard;
-//  - file dialogs: QFileDialog (the platform's native dialog where Qt offers
-//    one), with the filter list, default name and suffix, initial folder,
-//    overwrite prompt and must-exist rule of the request; no read-only box;
-//    the typed save dialog's default suffix follows the selected type;
+//  - messages: message_box_qt.h (QMessageBox; Ctrl+C copies its caption and
+//    text to the clipboard);
+//  - file dialogs: file_dialog_qt.h (QFileDialog; no read-only box; the typed
+//    save dialog's default suffix follows the selected type);
 //  - the print dialog: QPrintDialog, modal to the main window;
-//  - beeps: the desktop's event sounds through libcanberra when built with it
-//    ("dialog-warning", "dialog-information"), else QApplication::beep();
+//  - beeps: event_sounds_qt.h (the desktop's event sounds through libcanberra
+//    when built with it, else QApplication::beep());
 //  - pauses: precise single-shot timers to the pause's end on the
 //    animation's clock, guarded by their context;
 //  - the width of the screen at (0, 0), else of the primary screen, else
@@ -24,6 +21,8 @@
 #include "services.h"
 
 namespace tarvel {
+
+class EventSounds;
 
 // Whole milliseconds from `now` to the end of the pause, rounded up; 0 when
 // the end has passed.
@@ -50,7 +49,6 @@ class QtServices : public Services {
     [[noreturn]] void ExitProcess(int code) override;
 
   private:
-    class EventSounds;
     std::unique_ptr<EventSounds> m_sounds;  // made at the first beep
     QPointer<QWidget> m_mainWindow;         // owner of the modal boxes
 };

@@ -1,9 +1,7 @@
+// The QImage surface's lines and shapes, written straight into the image's
+// pixels in integers. Text is in surface_qt_text.cpp.
 #include "surface_qt.h"
 
-#include <QFontDatabase>
-#include <QFontMetrics>
-#include <QPainter>
-#include <QString>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -20,7 +18,6 @@ using UInt64 = std::uint64_t;
 constexpr QRgb kWhite = 0xffffffffu;
 constexpr int kMaxPenWidth = 64;          // beyond any pen the renderers make
 constexpr Int64 kExactEllipse = 1 << 15;  // up to here the span test is exact in 64 bits
-constexpr int kTextPixelSize = 13;
 
 QRgb ToQRgb(ColorRef color) {
     return qRgb(static_cast<int>(color & 0xffu), static_cast<int>(color >> 8 & 0xffu),
@@ -309,50 +306,8 @@ void QImageSurface::Ellipse(int left, int top, int right, int bottom) {
     DrawShape(PixelTarget(m_image, m_ratio), m_pen, ShapeKind::Ellipse, left, top, right, bottom);
 }
 
-void QImageSurface::TextOutAt(int x, int y, const std::string& text) {
-    if (text.empty() || m_image.isNull()) {
-        return;
-    }
-    const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    if (!m_font) {
-        m_font = TextFont();
-    }
-    const QFont& font = *m_font;
-    const QFontMetrics metrics(font);
-    // The box spans the advance and the line height, widened to any ink that
-    // overhangs them, so no glyph pixel lands on what lies beneath.
-    const QRect ink = metrics.boundingRect(line).translated(0, metrics.ascent());
-    const QRect cell = QRect(0, 0, metrics.horizontalAdvance(line), metrics.height()) | ink;
-    // Qt's rasterizer works in fixed point: keep far-away text out of it.
-    if (Int64{x} + cell.left() >= LogicalWidth() || Int64{y} + cell.top() >= LogicalHeight() ||
-        Int64{x} + cell.right() < 0 || Int64{y} + cell.bottom() < 0) {
-        return;
-    }
-    QPainter painter(&m_image);
-    const double imageRatio = m_image.devicePixelRatio() > 0 ? m_image.devicePixelRatio() : 1.0;
-    const double scale = m_ratio / imageRatio;
-    painter.setWorldTransform(QTransform::fromScale(scale, scale));
-    painter.fillRect(cell.translated(x, y), Qt::white);
-    painter.setPen(Qt::black);
-    painter.setFont(font);
-    painter.drawText(QPoint(x, y + metrics.ascent()), line);
-}
-
 void QImageSurface::MessageBeep(BeepType) {}
 
 void QImageSurface::Sleep(int) {}
-
-QFont QImageSurface::TextFont() {
-    const QString preferred = QStringLiteral("DejaVu Sans Mono");
-    QFont font = QFontDatabase::hasFamily(preferred)
-                     ? QFont(preferred)
-                     : QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    // Grey edges only, so text looks the same on every screen and in tests.
-    font.setStyleStrategy(QFont::NoSubpixelAntialias);
-    font.setPixelSize(kTextPixelSize);
-    return font;
-}
 
 }  // namespace tarvel

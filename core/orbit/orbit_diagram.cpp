@@ -41,13 +41,16 @@ struct BlockOutput {
 
 // Runs one block: false when stopped.
 bool RunBlock(OrbitLanes& lanes, double x0, int transient, int plotted, double* scratch,
-              const BlockOutput& out, const std::stop_token& stop) {
+              const BlockOutput& out, const std::stop_token& stop, const OrbitProgress& progress) {
     StartOrbitLanes(lanes, x0);
     for (int done = 0; done < transient; done += kTransientSlice) {
         if (stop.stop_requested()) {
             return false;
         }
         AdvanceOrbitLanes(lanes, std::min(kTransientSlice, transient - done));
+        if (progress) {
+            progress();
+        }
     }
     OrbitLyapunov lyapunov;
     if (out.counts != nullptr) {
@@ -70,6 +73,9 @@ bool RunBlock(OrbitLanes& lanes, double x0, int transient, int plotted, double* 
                 }
             }
         }
+        if (progress) {
+            progress();
+        }
     }
     if (out.counts != nullptr) {
         out.binner->Finish();
@@ -86,10 +92,12 @@ bool RunBlock(OrbitLanes& lanes, double x0, int transient, int plotted, double* 
 // The blocks handed out to the threads, and whether one of them stopped.
 class BlockQueue {
   public:
-    BlockQueue(const OrbitRequest& request, OrbitDiagram& diagram, const std::stop_token& stop)
+    BlockQueue(const OrbitRequest& request, OrbitDiagram& diagram, const std::stop_token& stop,
+               const OrbitProgress& progress)
         : m_request(request),
           m_diagram(diagram),
           m_stop(stop),
+          m_progress(progress),
           m_blocks((request.width + kOrbitLanes - 1) / kOrbitLanes) {}
 
     int Blocks() const { return m_blocks; }
@@ -113,7 +121,7 @@ class BlockQueue {
                 lanes.r[lane] = OrbitColumnR(m_request.view, m_request.width, column);
             }
             if (!RunBlock(lanes, m_request.x0, m_request.transient, m_request.plotted,
-                          scratch.data(), out, m_stop)) {
+                          scratch.data(), out, m_stop, m_progress)) {
                 m_stopped.store(true);
             }
         }
@@ -123,6 +131,7 @@ class BlockQueue {
     const OrbitRequest& m_request;
     OrbitDiagram& m_diagram;
     const std::stop_token& m_stop;
+    const OrbitProgress& m_progress;
     const int m_blocks;
     std::atomic<int> m_next{0};
     std::atomic<bool> m_stopped{false};
@@ -139,7 +148,7 @@ bool IsValidOrbitRequest(const OrbitRequest& request) {
 }
 
 std::optional<OrbitDiagram> ComputeOrbitDiagram(const OrbitRequest& request, std::stop_token stop,
-                                                int threads) {
+                                                int threads, const OrbitProgress& progress) {
     if (!IsValidOrbitRequest(request) || stop.stop_requested()) {
         return std::nullopt;
     }
@@ -149,7 +158,7 @@ std::optional<OrbitDiagram> ComputeOrbitDiagram(const OrbitRequest& request, std
     diagram.lyapunov.assign(request.width, 0);
     diagram.period.assign(request.width, 0);
 
-    BlockQueue queue(request, diagram, stop);
+    BlockQueue queue(request, diagram, stop, progress);
     const int workers = std::clamp(threads <= 0 ? MaxThreads() : threads, 1,
                                    std::min(queue.Blocks(), MaxThreads() * 4));
     std::vector<std::vector<double>> scratch(
@@ -193,7 +202,7 @@ std::vector<OrbitColumnTrace> TraceOrbitColumns(std::span<const double> r, doubl
         out.lyapunov = lyapunov;
         out.period = period;
         out.traces = values;
-        RunBlock(lanes, x0, transient, plotted, scratch.data(), out, std::stop_token{});
+        RunBlock(lanes, x0, transient, plotted, scratch.data(), out, std::stop_token{}, {});
         for (int lane = 0; lane < used; ++lane) {
             OrbitColumnTrace& trace = traces[first + lane];
             trace.r = lanes.r[lane];

@@ -6,6 +6,7 @@
 // threads; a stop request ends the computation with nothing.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <stop_token>
@@ -48,11 +49,17 @@ struct OrbitDiagram {
     }
 };
 
+// Called on the working threads, possibly at once on several, after each
+// slice of work between two looks at the stop token; so tests can stop a
+// computation that has begun.
+using OrbitProgress = std::function<void()>;
+
 // The diagram of `request` on `threads` threads (0: one per core). Nothing
 // when the request is invalid or `stop` was requested before the end; the
 // threads look at `stop` every few thousand values per column block.
 std::optional<OrbitDiagram> ComputeOrbitDiagram(const OrbitRequest& request,
-                                                std::stop_token stop = {}, int threads = 0);
+                                                std::stop_token stop = {}, int threads = 0,
+                                                const OrbitProgress& progress = {});
 
 // One column's plotted values with its lambda and period, computed by the same
 // lanes as the diagram (the given r run side by side in lock-step).

@@ -4,8 +4,11 @@
 
 namespace tarvel {
 
-OrbitJob::OrbitJob(std::function<void()> ready, int threads)
-    : m_ready(std::move(ready)), m_threads(threads), m_thread([this] { Run(); }) {}
+OrbitJob::OrbitJob(std::function<void()> ready, int threads, OrbitProgress progress)
+    : m_ready(std::move(ready)),
+      m_threads(threads),
+      m_progress(std::move(progress)),
+      m_thread([this] { Run(); }) {}
 
 OrbitJob::~OrbitJob() {
     {
@@ -62,7 +65,8 @@ void OrbitJob::Run() {
         const std::stop_token stop = m_running.get_token();
         lock.unlock();
 
-        std::optional<OrbitDiagram> diagram = ComputeOrbitDiagram(request, stop, m_threads);
+        std::optional<OrbitDiagram> diagram =
+            ComputeOrbitDiagram(request, stop, m_threads, m_progress);
 
         lock.lock();
         if (!diagram || generation != m_generation) {

@@ -19,8 +19,10 @@ class OrbitJob {
   public:
     // `ready` runs on the job's thread whenever a diagram for the newest
     // request is finished; it should only tell the owner's thread to call
-    // Take() (a queued call, a posted event). `threads` as ComputeOrbitDiagram.
-    explicit OrbitJob(std::function<void()> ready = {}, int threads = 0);
+    // Take() (a queued call, a posted event). `threads` and `progress` as
+    // ComputeOrbitDiagram.
+    explicit OrbitJob(std::function<void()> ready = {}, int threads = 0,
+                      OrbitProgress progress = {});
     // Stops the computation in progress and waits for the job's thread.
     ~OrbitJob();
     OrbitJob(const OrbitJob&) = delete;
@@ -39,6 +41,7 @@ class OrbitJob {
 
     const std::function<void()> m_ready;
     const int m_threads;
+    const OrbitProgress m_progress;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_closing = false;

@@ -4,12 +4,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "orbit_double_bits.h"
 #include "orbit_vectorise.h"
 
 namespace tarvel {
 namespace {
-
-constexpr std::int64_t kOneBits = 0x3ff0000000000000;
 
 // Which loop a set of lanes may take. IterateLogisticMap clamps x to [0, 1]
 // before every step; the fast loops drop the tests that cannot fire:
@@ -47,8 +46,10 @@ Loop ChooseLoop(const OrbitLanes& lanes) {
 // where floating ones may not (the compiler must keep a compare that could
 // raise a flag).
 inline double ClampAboveOne(double x) {
-    const std::int64_t bits = std::bit_cast<std::int64_t>(x);
-    const std::int64_t over = (kOneBits - bits) >> 63;  // all ones when x > 1
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    // All ones when x > 1: the difference then wraps to a top bit, which the
+    // arithmetic shift spreads.
+    const auto over = static_cast<std::uint64_t>(static_cast<std::int64_t>(kOneBits - bits) >> 63);
     return std::bit_cast<double>((bits & ~over) | (kOneBits & over));
 }
 

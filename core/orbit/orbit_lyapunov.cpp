@@ -7,14 +7,12 @@
 #include <limits>
 #include <numbers>
 
+#include "orbit_double_bits.h"
 #include "orbit_vectorise.h"
 
 namespace tarvel {
 namespace {
 
-constexpr std::uint64_t kMantissaBits = 0x000fffffffffffff;
-constexpr std::uint64_t kOneBits = 0x3ff0000000000000;
-constexpr int kExponentShift = 52;
 constexpr std::int64_t kExponentBias = 1023;
 
 // The product is taken apart after runs of kRunSteps factors rather than

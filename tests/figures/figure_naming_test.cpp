@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <iterator>
 #include <ostream>
 #include <string>
+#include <vector>
+
+#include "file_filter.h"
 
 namespace tarvel {
 
@@ -124,20 +129,42 @@ INSTANTIATE_TEST_SUITE_P(Table, Target,
                                                      FigureType::Pdf,
                                                      {"/d.svg/plot.pdf", FigureType::Pdf}}));
 
-TEST(FigureFilter, EntriesMatchTheTypesInOrder) {
-    EXPECT_EQ(FigureTypeAt(0), FigureType::Png);
-    EXPECT_EQ(FigureTypeAt(1), FigureType::PngDouble);
-    EXPECT_EQ(FigureTypeAt(2), FigureType::Svg);
-    EXPECT_EQ(FigureTypeAt(3), FigureType::Pdf);
-    EXPECT_EQ(FigureTypeAt(4), FigureType::Png) << "an unknown entry";
-    EXPECT_EQ(FigureTypeAt(-1), FigureType::Png) << "an unknown entry";
-    for (const FigureType type :
-         {FigureType::Png, FigureType::PngDouble, FigureType::Svg, FigureType::Pdf}) {
-        EXPECT_EQ(FigureTypeAt(FilterIndexOf(type)), type);
+// What the user picks in the save dialog's type list decides the format and,
+// for a name typed without one, the extension; the dialog opens again on the
+// type saved last.
+struct FilterEntryRow {
+    std::string text;
+    std::string pattern;
+    FigureType type;
+    std::string savedAs;  // "/d/plot" typed with this entry chosen
+};
+
+TEST(FigureFilter, EachEntrySavesItsFormat) {
+    const FilterEntryRow rows[] = {
+        {"PNG Image (*.png)", "*.png", FigureType::Png, "/d/plot.png"},
+        {"PNG Image, double resolution (*.png)", "*.png", FigureType::PngDouble, "/d/plot.png"},
+        {"SVG Drawing (*.svg)", "*.svg", FigureType::Svg, "/d/plot.svg"},
+        {"PDF Document (*.pdf)", "*.pdf", FigureType::Pdf, "/d/plot.pdf"},
+    };
+    const std::vector<FileFilter> entries = ParseFileFilter(kFigureFilter);
+    ASSERT_EQ(entries.size(), std::size(rows));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const FilterEntryRow& row = rows[i];
+        EXPECT_EQ(entries[i], (FileFilter{row.text, row.pattern})) << row.text;
+        const int index = static_cast<int>(i);
+        const FigureTarget saved = ResolveFigurePath("/d/plot", FigureTypeAt(index));
+        EXPECT_EQ(saved, (FigureTarget{row.savedAs, row.type})) << row.text;
+        EXPECT_EQ(FilterIndexOf(row.type), index) << row.text << ": reopened on another entry";
     }
-    EXPECT_EQ(std::string(kFigureFilter),
-              "PNG Image (*.png)|*.png|PNG Image, double resolution (*.png)|*.png|"
-              "SVG Drawing (*.svg)|*.svg|PDF Document (*.pdf)|*.pdf||");
+}
+
+TEST(FigureFilter, AnEntryTheListDoesNotHaveSavesAPng) {
+    // A dialog that reports no entry (-1) or one past the list.
+    for (const int index : {-1, 4, 1000}) {
+        EXPECT_EQ(ResolveFigurePath("/d/plot", FigureTypeAt(index)),
+                  (FigureTarget{"/d/plot.png", FigureType::Png}))
+            << "entry " << index;
+    }
 }
 
 }  // namespace

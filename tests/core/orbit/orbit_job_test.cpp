@@ -6,6 +6,8 @@
 #include <mutex>
 #include <optional>
 
+#include "orbit_test_support.h"
+
 namespace tarvel {
 namespace {
 
@@ -30,6 +32,8 @@ class OrbitJobTest : public testing::Test {
     std::mutex m_mutex;
     std::condition_variable m_ready;
     int m_notices = 0;
+    // Opens once the first request's computation has done some work.
+    WorkBegun m_begun{4};
     OrbitJob m_job{[this] {
                        {
                            std::lock_guard lock(m_mutex);
@@ -37,7 +41,7 @@ class OrbitJobTest : public testing::Test {
                        }
                        m_ready.notify_one();
                    },
-                   2};
+                   2, m_begun.Hook()};
 };
 
 TEST_F(OrbitJobTest, OnlyTheNewestRequestIsShown) {
@@ -51,8 +55,9 @@ TEST_F(OrbitJobTest, OnlyTheNewestRequestIsShown) {
     EXPECT_FALSE(m_job.Take().has_value()) << "taken twice";
 }
 
-TEST_F(OrbitJobTest, ARequestAfterACancelIsAnswered) {
+TEST_F(OrbitJobTest, ARequestAfterACancelMidWorkIsAnswered) {
     m_job.Submit(Endless());
+    m_begun.Wait();
     m_job.Cancel();
     m_job.Submit(Small(7));
     const auto diagram = WaitAndTake();
@@ -72,9 +77,15 @@ TEST_F(OrbitJobTest, AFinishedDiagramIsWithheldOnceANewerRequestCame) {
 }
 
 TEST(OrbitJob, DestroyedWhileComputing) {
-    // Closing the window mid-computation: the destructor stops and joins.
-    OrbitJob job;
-    job.Submit({kDefaultOrbitView, 1200, 700, 0.9, kOrbitMaxIterations, kOrbitMaxIterations});
+    // Closing the window mid-computation: the destructor stops and joins, or
+    // the test never ends.
+    WorkBegun begun(4);
+    {
+        OrbitJob job({}, 2, begun.Hook());
+        job.Submit({kDefaultOrbitView, 1200, 700, 0.9, kOrbitMaxIterations, kOrbitMaxIterations});
+        begun.Wait();
+    }
+    EXPECT_GE(begun.Slices(), 4);
 }
 
 }  // namespace

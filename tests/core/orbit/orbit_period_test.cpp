@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "orbit_diagram.h"
+
 namespace tarvel {
 namespace {
 
@@ -79,6 +81,24 @@ TEST(DetectOrbitPeriod, ReadsEveryStrideThValue) {
     EXPECT_EQ(DetectOrbitPeriod(values.data(), 300, 2), 3);
     EXPECT_EQ(DetectOrbitPeriod(values.data() + 1, 300, 2), 1);
     EXPECT_EQ(DetectOrbitPeriod(values.data(), 300, 0), 0);
+}
+
+// The period the diagram reads from each column's last values.
+TEST(OrbitColumns, PeriodsOfTheCascadeAndItsWindow) {
+    const struct {
+        double r;
+        int period;
+    } cases[] = {{2.8, 1}, {3.2, 2}, {3.5, 4}, {3.56, 8}, {3.83, 3}, {3.9, 0}, {4.5, 1}};
+    std::vector<double> r;
+    for (const auto& c : cases) {
+        r.push_back(c.r);
+    }
+    for (double x0 : {0.9, 0.3}) {
+        const auto traces = TraceOrbitColumns(r, x0, 1000, 1000);
+        for (std::size_t i = 0; i < r.size(); ++i) {
+            EXPECT_EQ(traces[i].period, cases[i].period) << "r " << r[i] << " x0 " << x0;
+        }
+    }
 }
 
 }  // namespace

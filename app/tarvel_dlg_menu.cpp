@@ -1,0 +1,56 @@
+// The main dialog's own system menu and its keys (Alt+Space, Ctrl+D, a right
+// click on the background), with the orbit diagram beside the About item.
+#include "tarvel_dlg.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QShortcut>
+
+#include "resource.h"
+#include "string_table.h"
+#ifdef Q_OS_WIN
+#include "system_menu_win.h"
+#endif
+
+namespace tarvel {
+
+void CtarvelDlg::BuildSystemMenu() {
+    // The window manager owns the title bar's menu, so the dialog offers its
+    // own, on Alt+Space and on a right click on its background.
+    m_systemMenu = new QMenu(this);
+    m_systemMenu->addAction(tr("Mi&nimize"), this, [this] { showMinimized(); });
+    m_systemMenu->addAction(tr("&Close"), this, [this] { reject(); });
+    m_systemMenu->addAction(tr("&Orbit Diagram...\tCtrl+D"), this, [this] { OnOrbitDiagram(); });
+    const auto aboutText = LoadResourceString(IDS_ABOUTBOX);
+    if (!aboutText.empty()) {
+        const QString text = QString::fromUtf8(aboutText.data(), aboutText.size());
+        m_systemMenu->addSeparator();
+        m_systemMenu->addAction(text, this, [this] { OnSysCommand(IDM_ABOUTBOX); });
+#ifdef Q_OS_WIN
+        AppendSystemMenuItem(*this, IDM_ABOUTBOX, text);
+#endif
+    }
+    auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
+    connect(shortcut, &QShortcut::activated, this,
+            [this] { m_systemMenu->popup(mapToGlobal(QPoint(0, 0))); });
+    auto* orbitKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this);
+    connect(orbitKey, &QShortcut::activated, this, [this] { OnOrbitDiagram(); });
+}
+
+void CtarvelDlg::contextMenuEvent(QContextMenuEvent* event) {
+    m_systemMenu->popup(event->globalPos());
+}
+
+#ifdef Q_OS_WIN
+bool CtarvelDlg::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    const int command = SystemCommandOf(message);
+    if (command >= 0 && (command & 0xFFF0) == IDM_ABOUTBOX) {
+        OnSysCommand(command);
+        *result = 0;
+        return true;
+    }
+    return QDialog::nativeEvent(eventType, message, result);
+}
+#endif
+
+}  // namespace tarvel
