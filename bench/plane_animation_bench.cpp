@@ -36,6 +36,9 @@ class ObservedServices : public Services {
     void ShowMessage(const std::string& text, MessageKind kind) override {
         m_real.ShowMessage(text, kind);
     }
+    bool AskYesNo(QWidget* window, const std::string& text) override {
+        return m_real.AskYesNo(window, text);
+    }
     std::optional<std::string> SaveFileDialog(const FileDialogRequest& request) override {
         return m_real.SaveFileDialog(request);
     }

@@ -24,22 +24,22 @@ void AddKey(QWidget& window, QKeyCombination key, QObject* receiver,
 }  // namespace
 
 FigureActions::FigureActions(QWidget& window, Services& services, FigureProvider provider)
-    : QObject(&window), m_services(services), m_provider(std::move(provider)) {
+    : QObject(&window), m_window(window), m_services(services), m_provider(std::move(provider)) {
     AddKey(window, Qt::CTRL | Qt::Key_S, this, [this] { Save(); });
     AddKey(window, Qt::CTRL | Qt::Key_C, this, [this] { Copy(); });
     AddKey(window, Qt::CTRL | Qt::Key_P, this, [this] { Print(); });
 }
 
 void FigureActions::Save() {
-    SaveFigure(m_services, m_provider());
+    SaveFigure(m_services, m_provider(), &m_window);
 }
 
 void FigureActions::Copy() {
-    CopyFigure(m_provider());
+    CopyFigure(m_services, m_provider(), &m_window);
 }
 
 void FigureActions::Print() {
-    PrintFigure(m_services, m_provider());
+    PrintFigure(m_services, m_provider(), &m_window);
 }
 
 }  // namespace tarvel

@@ -1,7 +1,8 @@
 #pragma once
 // The figure keys of a plot window: Ctrl+S saves the figure, Ctrl+C copies it,
 // Ctrl+P prints it (see figure_export.h). Each key asks the window for its
-// figure at the moment it is pressed.
+// figure at the moment it is pressed; its dialogs and messages open over the
+// window.
 
 #include <QObject>
 #include <functional>
@@ -27,6 +28,7 @@ class FigureActions : public QObject {
     void Print();
 
   private:
+    QWidget& m_window;  // dialogs and messages open over it
     Services& m_services;
     FigureProvider m_provider;
 };

@@ -31,72 +31,113 @@ std::string Quoted(const std::string& path) {
     return "\"" + path + "\"";
 }
 
-void ReportWrite(Services& services, WriteOutcome outcome, const std::string& path) {
-    switch (outcome) {
-        case WriteOutcome::Written:
-            return;
-        case WriteOutcome::CannotCreate:
-            services.ShowMessage("Cannot create the figure file " + Quoted(path) + ".",
-                                 MessageKind::Error);
-            return;
-        case WriteOutcome::WriteFailed:
-            services.ShowMessage("Cannot write the figure file " + Quoted(path) +
-                                     " completely (is the disk full?). "
-                                     "The file was left as it was.",
-                                 MessageKind::Error);
-            return;
-        case WriteOutcome::WriteFailedInPlace:
-            services.ShowMessage("Cannot write the figure file " + Quoted(path) +
-                                     " completely (is the disk full?). "
-                                     "The file may be incomplete.",
-                                 MessageKind::Error);
-            return;
-    }
+std::string FileNameOf(const std::string& path) {
+    return QFileInfo(QString::fromStdString(path)).fileName().toStdString();
+}
+
+// The picture's size in words, for the messages of a figure that cannot be
+// made: at most 32767 device pixels across and down.
+std::string TooLargeText(const FigureSource& source) {
+    return std::to_string(source.width) + " x " + std::to_string(source.height) +
+           " pixels is more than a picture can hold";
 }
 
 }  // namespace
 
-bool SaveFigure(Services& services, const FigureSource& source) {
+std::string FigureWriteMessage(WriteOutcome outcome, const std::string& path) {
+    switch (outcome) {
+        case WriteOutcome::Written:
+            return {};
+        case WriteOutcome::CannotCreate:
+            return "Cannot create the figure file " + Quoted(path) + ".";
+        case WriteOutcome::WriteFailed:
+            return "Cannot write the figure file " + Quoted(path) +
+                   " completely (is the disk full?). The file was left as it was.";
+        case WriteOutcome::ReplaceFailed:
+            return "Cannot replace " + Quoted(path) +
+                   ": it may be open in another program. The file was left as it was.";
+        case WriteOutcome::WriteFailedInPlace:
+            return "Cannot write the figure file " + Quoted(path) +
+                   " completely (is the disk full?). The file may be incomplete.";
+    }
+    return {};
+}
+
+bool SaveFigure(Services& services, const FigureSource& source, QWidget* over) {
     SaveMemory& memory = LastSave();
+    const bool offered = source.offersAnimation || memory.type != FigureType::Gif;
+    const FigureType startType = offered ? memory.type : FigureType::Png;
     FileDialogRequest request;
-    request.filter = kFigureFilter;
-    request.defaultName = SafeFileName(source.caption) + FigureExtension(memory.type);
-    request.defaultExtension = FigureExtension(memory.type);
+    request.filter = source.offersAnimation ? kAnimatedFigureFilter : kFigureFilter;
+    request.defaultName = SafeFileName(source.caption) + FigureExtension(startType);
+    request.defaultExtension = FigureExtension(startType);
     request.initialFolder = memory.folder;
     request.overwritePrompt = true;
-    request.selectedFilter = FilterIndexOf(memory.type);
+    request.selectedFilter = FilterIndexOf(startType);
+    request.over = over;
     const std::optional<FileDialogChoice> choice = services.SaveFileDialogWithType(request);
     if (!choice || choice->path.empty()) {
         return false;
     }
     const FigureTarget target = ResolveFigurePath(choice->path, FigureTypeAt(choice->filterIndex));
-    memory.folder = QFileInfo(QString::fromStdString(target.path)).absolutePath().toStdString();
+    const QFileInfo file(QString::fromStdString(target.path));
+    memory.folder = file.absolutePath().toStdString();
     memory.type = target.type;
+
+    // The dialog asked about the name it confirmed; a name completed since
+    // is asked about here.
+    if (target.path != choice->path && file.exists() &&
+        !services.AskYesNo(
+            over, FileNameOf(target.path) + " already exists. Do you want to replace it?")) {
+        return false;
+    }
 
     const QByteArray bytes = FigureBytes(source, target.type);
     if (bytes.isEmpty()) {
-        services.ShowMessage("Cannot make the figure for " + Quoted(target.path) + ".",
-                             MessageKind::Error);
+        services.ShowMessageOver(
+            over,
+            "Cannot make the figure " + Quoted(target.path) + ": " + TooLargeText(source) + ".",
+            MessageKind::Error);
         return false;
     }
     const WriteOutcome outcome = WriteFileReplacing(
         target.path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    ReportWrite(services, outcome, target.path);
-    return outcome == WriteOutcome::Written;
+    if (outcome != WriteOutcome::Written) {
+        services.ShowMessageOver(over, FigureWriteMessage(outcome, target.path),
+                                 MessageKind::Error);
+        return false;
+    }
+    return true;
 }
 
-void CopyFigure(const FigureSource& source) {
+bool CopyFigure(Services& services, const FigureSource& source, QWidget* over) {
     const QImage image = FigureImage(source);
-    if (image.isNull()) {
-        return;
+    const QByteArray svg = image.isNull() ? QByteArray() : FigureBytes(source, FigureType::Svg);
+    if (svg.isEmpty()) {
+        services.ShowMessageOver(over, "Cannot copy the figure: " + TooLargeText(source) + ".",
+                                 MessageKind::Error);
+        return false;
     }
     auto* data = new QMimeData;
     data->setImageData(image);
-    data->setData(QStringLiteral("image/svg+xml"), FigureBytes(source, FigureType::Svg));
-    QGuiApplication::clipboard()->setMimeData(data);  // takes the data
+    data->setData(QStringLiteral("image/svg+xml"), svg);
+    if (!source.values.empty()) {
+        data->setText(QString::fromStdString(source.values));
+    }
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setMimeData(data);  // takes the data
+    // A clipboard the window system did not hand over keeps the old content.
+    // Some systems answer with a copy of their own, which still holds the image.
+    const QMimeData* now = clipboard->mimeData();
+    if (now == nullptr || (now != data && !now->hasImage())) {
+        services.ShowMessageOver(over, "Cannot copy the figure: the clipboard cannot be opened.",
+                                 MessageKind::Error);
+        return false;
+    }
+    return true;
 }
 
-bool PrintFigure(Services& services, const FigureSource& source) {
+bool PrintFigure(Services& services, const FigureSource& source, QWidget* over) {
     if (source.width <= 0 || source.height <= 0) {
         return false;
     }
@@ -106,13 +147,14 @@ bool PrintFigure(Services& services, const FigureSource& source) {
     printer.setDocName(QString::fromStdString(SafeFileName(source.caption) + ".pdf"));
     printer.setPageOrientation(source.width > source.height ? QPageLayout::Landscape
                                                             : QPageLayout::Portrait);
-    if (!services.ChooseFigurePrinter(printer)) {
+    if (!services.ChooseFigurePrinter(printer, over)) {
         return false;
     }
     QPainter painter;
     if (!painter.begin(&printer)) {
-        services.ShowMessage("Cannot print the figure: the printer or its file cannot be opened.",
-                             MessageKind::Error);
+        services.ShowMessageOver(
+            over, "Cannot print the figure: the printer or its file cannot be opened.",
+            MessageKind::Error);
         return false;
     }
     // The painter's origin is the printable area's top-left corner.
@@ -123,7 +165,7 @@ bool PrintFigure(Services& services, const FigureSource& source) {
     painter.setClipRect(QRectF(0, 0, source.width, source.height));
     PaintFigure(painter, source);
     if (!painter.end()) {
-        services.ShowMessage("Cannot print the figure completely.", MessageKind::Error);
+        services.ShowMessageOver(over, "Cannot print the figure completely.", MessageKind::Error);
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <string_view>
 
 namespace tarvel {
 
@@ -16,11 +17,12 @@ struct TypeEntry {
 };
 
 // In the order of kFigureFilter's entries.
-constexpr std::array<TypeEntry, 4> kTypes{{
+constexpr std::array<TypeEntry, 5> kTypes{{
     {FigureType::Png, ".png"},
     {FigureType::PngDouble, ".png"},
     {FigureType::Svg, ".svg"},
     {FigureType::Pdf, ".pdf"},
+    {FigureType::Gif, ".gif"},
 }};
 
 bool AllowedIn(unsigned char c, FileNameRules rules) {
@@ -52,6 +54,17 @@ std::string LowerAscii(std::string text) {
     return text;
 }
 
+// Windows opens a device for these names, whatever extension follows.
+bool IsDeviceName(const std::string& name) {
+    const std::string stem = LowerAscii(name.substr(0, name.find('.')));
+    constexpr std::array<std::string_view, 4> kDevices{"con", "prn", "aux", "nul"};
+    if (std::find(kDevices.begin(), kDevices.end(), stem) != kDevices.end()) {
+        return true;
+    }
+    return stem.size() == 4 && (stem.starts_with("com") || stem.starts_with("lpt")) &&
+           stem[3] >= '1' && stem[3] <= '9';
+}
+
 }  // namespace
 
 const char* const kFigureFilter =
@@ -59,6 +72,13 @@ const char* const kFigureFilter =
     "PNG Image, double resolution (*.png)|*.png|"
     "SVG Drawing (*.svg)|*.svg|"
     "PDF Document (*.pdf)|*.pdf||";
+
+const char* const kAnimatedFigureFilter =
+    "PNG Image (*.png)|*.png|"
+    "PNG Image, double resolution (*.png)|*.png|"
+    "SVG Drawing (*.svg)|*.svg|"
+    "PDF Document (*.pdf)|*.pdf|"
+    "GIF animation (*.gif)|*.gif||";
 
 FigureType FigureTypeAt(int index) {
     if (index < 0 || index >= static_cast<int>(kTypes.size())) {
@@ -87,10 +107,13 @@ std::string SafeFileName(std::string_view caption, FileNameRules rules) {
         name.push_back(AllowedIn(static_cast<unsigned char>(c), rules) ? c : '_');
     }
     name.resize(CharacterBoundary(name, kMaxNameBytes));
-    if (rules == FileNameRules::Windows) {
+    if (rules == FileNameRules::Portable) {
         // Windows drops trailing blanks and periods from a name.
         const std::size_t kept = name.find_last_not_of(". ");
         name.resize(kept == std::string::npos ? 0 : kept + 1);
+        if (IsDeviceName(name)) {
+            name.insert(0, "_");
+        }
     }
     if (name.empty() || name == "." || name == "..") {
         return "figure";

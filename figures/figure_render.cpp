@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "application_name.h"
+#include "figure_gif.h"
 #include "surface_painter.h"
 #include "surface_qt.h"
 
@@ -137,6 +138,8 @@ QByteArray FigureBytes(const FigureSource& source, FigureType type) {
             return SvgBytes(source);
         case FigureType::Pdf:
             return PdfBytes(source);
+        case FigureType::Gif:
+            return GifBytes(source);
     }
     return {};
 }

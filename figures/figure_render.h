@@ -8,7 +8,7 @@
 // is the window's picture once drawn; its resolution is set so that it imports
 // at the window's size. SVG and PDF: the drawing on the vector surface, one
 // pixel to one SVG user unit (sized for 96 pixels to the inch) and one PDF
-// point (a page of exactly the plot's size).
+// point (a page of exactly the plot's size). GIF: see figure_gif.h.
 
 #include <QByteArray>
 #include <QImage>
@@ -33,6 +33,12 @@ struct FigureSource {
     int height = 0;
     double devicePixelRatio = 1.0;  // the window's
     std::string caption;            // the window's
+    // The window animates its drawing (the plane plot): its save dialog also
+    // offers the GIF animation.
+    bool offersAnimation = false;
+    // The plotted values as tab-separated text (a header row, then one row per
+    // step), copied beside the picture; empty for none.
+    std::string values;
 };
 
 // The window's picture at `scale` times its device pixel ratio; a null image

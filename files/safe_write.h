@@ -27,8 +27,11 @@ namespace tarvel {
 enum class WriteOutcome {
     Written,             // the file holds exactly the bytes
     CannotCreate,        // the file cannot be opened for writing; nothing changed
-    WriteFailed,         // a write, the flush, the close or the rename failed (a
-                         // full disk); nothing changed
+    WriteFailed,         // a write, the flush or the close failed (a full disk), or
+                         // the new file could not be put in place; nothing changed
+    ReplaceFailed,       // the file was written aside but the existing file refused
+                         // to be replaced (open in another program, a rename
+                         // refused); nothing changed
     WriteFailedInPlace,  // a write, the flush or the close failed while writing
                          // in place; the file may be incomplete
 };

@@ -203,12 +203,15 @@ WriteOutcome Replace(const Plan& plan, std::string_view bytes, const WriteFaults
     if (!temporary.out.is_open()) {
         return WithoutTemporaryFile(plan, temporary.error, bytes, faults);
     }
-    if (WriteAndClose(temporary.out, bytes, faults) && PutInPlace(temporary, plan, faults)) {
+    const bool written = WriteAndClose(temporary.out, bytes, faults);
+    if (written && PutInPlace(temporary, plan, faults)) {
         return WriteOutcome::Written;
     }
     std::error_code error;
     fs::remove(temporary.path, error);
-    return WriteOutcome::WriteFailed;
+    // All bytes written: what failed is the replacing itself (on Windows, a
+    // file open in another program).
+    return written && plan.exists ? WriteOutcome::ReplaceFailed : WriteOutcome::WriteFailed;
 }
 
 }  // namespace

@@ -226,11 +226,16 @@ WriteOutcome Replace(const Plan& plan, std::string_view bytes, const WriteFaults
         Discard(temporary);
         return WriteInPlace(plan.target, false, bytes, faults);
     }
-    if (WriteAndClose(temporary.fd, bytes, faults) && PutInPlace(temporary, plan.target, faults)) {
+    if (!WriteAndClose(temporary.fd, bytes, faults)) {
+        ::unlink(temporary.path.c_str());
+        return WriteOutcome::WriteFailed;
+    }
+    if (PutInPlace(temporary, plan.target, faults)) {
         return WriteOutcome::Written;
     }
     ::unlink(temporary.path.c_str());
-    return WriteOutcome::WriteFailed;
+    // The bytes were all written: what failed is the replacing itself.
+    return plan.exists ? WriteOutcome::ReplaceFailed : WriteOutcome::WriteFailed;
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ struct FileDialogRequest {
     bool fileMustExist = false;    // open: only existing files
     bool readOnlyBox = false;      // open: show the read-only box, ticked
     int selectedFilter = 0;        // the filter list's entry selected at first (from 0)
+    QWidget* over = nullptr;       // the window it opens over; null: the main window
     friend bool operator==(const FileDialogRequest&, const FileDialogRequest&) = default;
 };
 
@@ -66,6 +67,15 @@ class Services {
     // Modal; returns when the user has closed it. The caption is the
     // application's name.
     virtual void ShowMessage(const std::string& text, MessageKind kind) = 0;
+    // The same over `window` (the main window when null), for a message asked
+    // for from that window.
+    virtual void ShowMessageOver(QWidget* window, const std::string& text, MessageKind kind) {
+        static_cast<void>(window);
+        ShowMessage(text, kind);
+    }
+    // A Yes/No question over `window` (the main window when null), modal like a
+    // message; true for Yes. No is the default answer, so Enter risks nothing.
+    virtual bool AskYesNo(QWidget* window, const std::string& text) = 0;
 
     // A path, or nothing when the user cancelled.
     virtual std::optional<std::string> SaveFileDialog(const FileDialogRequest& request) = 0;
@@ -81,9 +91,10 @@ class Services {
         return FileDialogChoice{std::move(*path), request.selectedFilter};
     }
 
-    // The print dialog on `printer`, which it sets up; true when the user
-    // chose to print. By default there is no printer: cancelled.
-    virtual bool ChooseFigurePrinter(QPrinter& /*printer*/) { return false; }
+    // The print dialog on `printer`, which it sets up, over `window` (the main
+    // window when null); true when the user chose to print. By default there
+    // is no printer: cancelled.
+    virtual bool ChooseFigurePrinter(QPrinter& /*printer*/, QWidget* /*window*/) { return false; }
 
     virtual void MessageBeep(BeepType type) = 0;
 

@@ -56,11 +56,27 @@ int FakeServices::RunAllPauses() {
 }
 
 void FakeServices::ShowMessage(const std::string& text, MessageKind kind) {
+    ShowMessageOver(nullptr, text, kind);
+}
+
+void FakeServices::ShowMessageOver(QWidget* window, const std::string& text, MessageKind kind) {
+    shownOver.push_back(window);
     messages.push_back({text, kind});
     log.push_back((kind == MessageKind::Error ? "message error: " : "message notice: ") + text);
     if (onMessage) {
         onMessage(text, kind);
     }
+}
+
+bool FakeServices::AskYesNo(QWidget* window, const std::string& text) {
+    shownOver.push_back(window);
+    log.push_back("question: " + text);
+    if (questionAnswers.empty()) {
+        return false;
+    }
+    const bool yes = questionAnswers.front();
+    questionAnswers.pop_front();
+    return yes;
 }
 
 std::optional<std::string> FakeServices::SaveFileDialog(const FileDialogRequest& request) {
@@ -89,7 +105,8 @@ std::optional<FileDialogChoice> FakeServices::SaveFileDialogWithType(
     return FileDialogChoice{std::move(*path), filter};
 }
 
-bool FakeServices::ChooseFigurePrinter(QPrinter& printer) {
+bool FakeServices::ChooseFigurePrinter(QPrinter& printer, QWidget* window) {
+    shownOver.push_back(window);
     log.push_back("print dialog");
     const std::optional<std::string> answer = NextAnswer(printAnswers);
     if (!answer) {

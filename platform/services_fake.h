@@ -32,6 +32,8 @@ class FakeServices : public Services {
     // Answers for the next print dialogs: a path prints to that PDF file,
     // nothing cancels; when empty, print dialogs cancel.
     std::deque<std::optional<std::string>> printAnswers;
+    // Answers for the next Yes/No questions, in order; when empty, No.
+    std::deque<bool> questionAnswers;
     int screenWidth = 1024;
     // Called inside ShowMessage, as if while the modal box is open.
     std::function<void(const std::string& text, MessageKind kind)> onMessage;
@@ -47,8 +49,12 @@ class FakeServices : public Services {
     std::vector<FileDialogRequest> openRequests;
     // Every call in order, one printable line each: "message notice: <text>",
     // "message error: <text>", "save dialog", "open dialog", "beep 48",
-    // "pause 5", "exit -1", "print dialog". Lets a test check the interleaving.
+    // "pause 5", "exit -1", "print dialog", "question: <text>". Lets a test
+    // check the interleaving.
     std::vector<std::string> log;
+    // The window each message, question and print dialog was asked over, in
+    // the order of the log's entries of those kinds (null: the main window).
+    std::vector<QWidget*> shownOver;
     // The end of every pause asked for, counted from its animation's start
     // (the log holds each pause's own length).
     std::vector<std::chrono::milliseconds> pauseEnds;
@@ -67,11 +73,13 @@ class FakeServices : public Services {
     // Services
     void SetMainWindow(QWidget* window) override { mainWindow = window; }
     void ShowMessage(const std::string& text, MessageKind kind) override;
+    void ShowMessageOver(QWidget* window, const std::string& text, MessageKind kind) override;
+    bool AskYesNo(QWidget* window, const std::string& text) override;
     std::optional<std::string> SaveFileDialog(const FileDialogRequest& request) override;
     std::optional<std::string> OpenFileDialog(const FileDialogRequest& request) override;
     std::optional<FileDialogChoice> SaveFileDialogWithType(
         const FileDialogRequest& request) override;
-    bool ChooseFigurePrinter(QPrinter& printer) override;
+    bool ChooseFigurePrinter(QPrinter& printer, QWidget* window) override;
     void MessageBeep(BeepType type) override;
     void Pause(const PauseRequest& request, QObject* context,
                std::function<void()> resume) override;

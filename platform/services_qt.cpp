@@ -41,25 +41,33 @@ void QtServices::SetMainWindow(QWidget* window) {
     m_mainWindow = window;
 }
 
+QWidget* QtServices::Owner(QWidget* window) const {
+    return window != nullptr ? window : m_mainWindow.data();
+}
+
 void QtServices::ShowMessage(const std::string& text, MessageKind kind) {
-    RunMessageBox(m_mainWindow, text, kind);
+    ShowMessageOver(nullptr, text, kind);
+}
+
+void QtServices::ShowMessageOver(QWidget* window, const std::string& text, MessageKind kind) {
+    RunMessageBox(Owner(window), text, kind);
 }
 
 std::optional<std::string> QtServices::SaveFileDialog(const FileDialogRequest& request) {
-    return PathOf(RunFileDialog(request, FileDialogMode::Save, m_mainWindow));
+    return PathOf(RunFileDialog(request, FileDialogMode::Save, Owner(request.over)));
 }
 
 std::optional<std::string> QtServices::OpenFileDialog(const FileDialogRequest& request) {
-    return PathOf(RunFileDialog(request, FileDialogMode::Open, m_mainWindow));
+    return PathOf(RunFileDialog(request, FileDialogMode::Open, Owner(request.over)));
 }
 
 std::optional<FileDialogChoice> QtServices::SaveFileDialogWithType(
     const FileDialogRequest& request) {
-    return RunFileDialog(request, FileDialogMode::SaveWithType, m_mainWindow);
+    return RunFileDialog(request, FileDialogMode::SaveWithType, Owner(request.over));
 }
 
-bool QtServices::ChooseFigurePrinter(QPrinter& printer) {
-    QPrintDialog dialog(&printer, m_mainWindow);
+bool QtServices::ChooseFigurePrinter(QPrinter& printer, QWidget* window) {
+    QPrintDialog dialog(&printer, Owner(window));
     dialog.setWindowModality(Qt::WindowModal);
     return dialog.exec() == QDialog::Accepted;
 }

@@ -1,6 +1,9 @@
 #pragma once
 // Services for users, backed by Qt:
-//  - messages and file dialogs are modal to the main window only;
+//  - messages, questions and dialogs are modal to the main window only, or
+//    to the window they are asked over;
+//  - questions: a QMessageBox with Yes and No, No the default
+//    (services_qt_question.cpp);
 //  - messages: message_box_qt.h (QMessageBox; Ctrl+C copies its caption and
 //    text to the clipboard);
 //  - file dialogs: file_dialog_qt.h (QFileDialog; no read-only box; the typed
@@ -37,11 +40,13 @@ class QtServices : public Services {
 
     void SetMainWindow(QWidget* window) override;
     void ShowMessage(const std::string& text, MessageKind kind) override;
+    void ShowMessageOver(QWidget* window, const std::string& text, MessageKind kind) override;
+    bool AskYesNo(QWidget* window, const std::string& text) override;
     std::optional<std::string> SaveFileDialog(const FileDialogRequest& request) override;
     std::optional<std::string> OpenFileDialog(const FileDialogRequest& request) override;
     std::optional<FileDialogChoice> SaveFileDialogWithType(
         const FileDialogRequest& request) override;
-    bool ChooseFigurePrinter(QPrinter& printer) override;
+    bool ChooseFigurePrinter(QPrinter& printer, QWidget* window) override;
     void MessageBeep(BeepType type) override;
     void Pause(const PauseRequest& request, QObject* context,
                std::function<void()> resume) override;
@@ -49,6 +54,8 @@ class QtServices : public Services {
     [[noreturn]] void ExitProcess(int code) override;
 
   private:
+    QWidget* Owner(QWidget* window) const;
+
     std::unique_ptr<EventSounds> m_sounds;  // made at the first beep
     QPointer<QWidget> m_mainWindow;         // owner of the modal boxes
 };

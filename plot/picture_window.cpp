@@ -12,6 +12,7 @@
 
 #include "figure_actions.h"
 #include "paint_record.h"
+#include "plotted_values.h"
 #include "point_readout.h"
 #include "points_export.h"
 #include "run_setup.h"
@@ -244,6 +245,9 @@ FigureSource CPictureWindow::Figure() const {
     source.height = height();
     source.devicePixelRatio = devicePixelRatioF();
     source.caption = windowTitle().toStdString();
+    source.offersAnimation = m_record.m_nFormat == FORMAT_PLANE;
+    // Only an imported series draws the mid-line.
+    source.values = PlottedValuesText(m_record, m_record.m_bMidline == 1);
     return source;
 }
 

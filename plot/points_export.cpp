@@ -27,6 +27,12 @@ void ReportWrite(Services& services, WriteOutcome outcome) {
                 "The file was left as it was.",
                 MessageKind::Error);
             return;
+        case WriteOutcome::ReplaceFailed:
+            services.ShowMessage(
+                "Cannot replace the text file: it may be open in another program. "
+                "The file was left as it was.",
+                MessageKind::Error);
+            return;
         case WriteOutcome::WriteFailedInPlace:
             services.ShowMessage(
                 "Cannot write the text file completely (is the disk full?). "

@@ -336,7 +336,7 @@ TEST_F(FigureTest, MidAnimationFigureIsTheFinishedPlotAndLeavesTheAnimationAlone
 TEST_F(FigureTest, CopyOffersTheImageAndTheSvg) {
     Show({"wave", FORMAT_WAVE, 1});
     QGuiApplication::clipboard()->clear();
-    CopyFigure(window->Figure());
+    EXPECT_TRUE(CopyFigure(services, window->Figure()));
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(data, nullptr);
     ASSERT_TRUE(data->hasImage());
@@ -345,6 +345,117 @@ TEST_F(FigureTest, CopyOffersTheImageAndTheSvg) {
     const QByteArray svg = data->data(QStringLiteral("image/svg+xml"));
     EXPECT_TRUE(svg.startsWith("<?xml"));
     EXPECT_NE(svg.indexOf("<svg"), -1);
+    // The values for a spreadsheet: three runs from 0.9, 0.901 and 0.899.
+    const QStringList rows = data->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(rows.size(), 302) << "a header, 300 steps and the last line's end";
+    EXPECT_EQ(rows[0], "n\tx(n)\tx(n), x(0)+0.001\tx(n), x(0)-0.001");
+    EXPECT_EQ(rows[1], "0\t0.9\t0.901\t0.899");
+    EXPECT_EQ(rows[2], "1\t0.342\t0.3389562\t0.3450362");
+    EXPECT_TRUE(services.messages.empty());
+}
+
+TEST_F(FigureTest, CopyOfASeriesNamesItsValuesValue) {
+    Show({"series", -1, 0});
+    EXPECT_TRUE(CopyFigure(services, window->Figure()));
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->text(),
+              "n\tvalue\n0\t0.2\n1\t0.8\n2\t0.5\n3\t0.1\n4\t0.9\n5\t0.3\n6\t0.7\n7\t0.4\n");
+}
+
+// Defect: a name completed with the type's extension after the dialog closed
+// replaced an existing file without a question.
+TEST_F(FigureTest, ACompletedNameThatExistsIsAskedAboutAndNoWritesNothing) {
+    Show({"plane", FORMAT_PLANE, 0});
+    services.RunAllPauses();
+    services.log.clear();
+    const QString existing = PathOf("r3.5.png");
+    WriteBytes(existing, "old figure");
+
+    EXPECT_FALSE(SaveAs(PathOf("r3.5"), FigureType::Png));  // No, the default answer
+    EXPECT_EQ(services.log,
+              (std::vector<std::string>{
+                  "save dialog", "question: r3.5.png already exists. Do you want to replace it?"}));
+    EXPECT_EQ(ReadBytes(existing), "old figure");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+    services.questionAnswers.push_back(true);
+    EXPECT_TRUE(SaveAs(PathOf("r3.5"), FigureType::Png));
+    EXPECT_TRUE(ReadBytes(existing).startsWith("\x89PNG"));
+}
+
+struct AskRow {
+    const char* name;
+    const char* typed;    // the name the dialog confirmed
+    const char* present;  // a file there before; empty for none
+    bool asked;
+};
+
+void PrintTo(const AskRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class AskBeforeReplacing : public FigureTest, public ::testing::WithParamInterface<AskRow> {};
+
+TEST_P(AskBeforeReplacing, OnlyWhenTheWrittenNameWasNotConfirmedAndExists) {
+    const AskRow& row = GetParam();
+    Show({"wave", FORMAT_WAVE, 0});
+    if (*row.present != '\0') {
+        WriteBytes(PathOf(row.present), "old");
+    }
+    services.questionAnswers.push_back(true);
+    EXPECT_TRUE(SaveAs(PathOf(row.typed), FigureType::Svg));
+    const bool asked = std::any_of(services.log.begin(), services.log.end(), [](const auto& line) {
+        return line.rfind("question: ", 0) == 0;
+    });
+    EXPECT_EQ(asked, row.asked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, AskBeforeReplacing,
+    ::testing::Values(AskRow{"completed name exists", "plot", "plot.svg", true},
+                      AskRow{"completed name is new", "plot", "", false},
+                      AskRow{"confirmed name exists: the dialog asked", "plot.svg", "plot.svg",
+                             false},
+                      AskRow{"only the confirmed name exists", "plot.1", "plot.1", false}));
+
+TEST(FigureMessages, EachWriteFailureSaysWhatHappened) {
+    const std::string path = "/tmp/r3.5.png";
+    EXPECT_EQ(FigureWriteMessage(WriteOutcome::Written, path), "");
+    EXPECT_EQ(FigureWriteMessage(WriteOutcome::CannotCreate, path),
+              "Cannot create the figure file \"/tmp/r3.5.png\".");
+    EXPECT_EQ(FigureWriteMessage(WriteOutcome::WriteFailed, path),
+              "Cannot write the figure file \"/tmp/r3.5.png\" completely (is the disk full?). "
+              "The file was left as it was.");
+    EXPECT_EQ(FigureWriteMessage(WriteOutcome::ReplaceFailed, path),
+              "Cannot replace \"/tmp/r3.5.png\": it may be open in another program. "
+              "The file was left as it was.");
+    EXPECT_EQ(FigureWriteMessage(WriteOutcome::WriteFailedInPlace, path),
+              "Cannot write the figure file \"/tmp/r3.5.png\" completely (is the disk full?). "
+              "The file may be incomplete.");
+}
+
+// A figure beyond a picture's reach: saved, copied, each says so over the
+// window it came from.
+TEST_F(FigureTest, AFigureTooLargeIsReportedInEveryWay) {
+    FigureSource source;
+    source.width = 40000;
+    source.height = 10;
+    source.caption = "huge";
+    QWidget asking;
+    services.fileDialogAnswers.push_back(PathOf("huge.png").toStdString());
+    EXPECT_FALSE(SaveFigure(services, source, &asking));
+    EXPECT_FALSE(CopyFigure(services, source, &asking));
+    const std::string path = PathOf("huge.png").toStdString();
+    EXPECT_EQ(services.messages,
+              (std::vector<FakeServices::Message>{
+                  {"Cannot make the figure \"" + path +
+                       "\": 40000 x 10 pixels is more than a picture can hold.",
+                   MessageKind::Error},
+                  {"Cannot copy the figure: 40000 x 10 pixels is more than a picture can hold.",
+                   MessageKind::Error}}));
+    EXPECT_EQ(services.shownOver, (std::vector<QWidget*>{&asking, &asking}));
+    EXPECT_FALSE(QFileInfo::exists(PathOf("huge.png")));
 }
 
 TEST_F(FigureTest, PrintGoesThroughTheDialogAndFillsOnePage) {
@@ -363,8 +474,10 @@ TEST_F(FigureTest, PrintToAnUnwritablePlaceIsReported) {
     Show({"wave", FORMAT_WAVE, 0});
     services.printAnswers.push_back(PathOf("no such folder/printed.pdf").toStdString());
     EXPECT_FALSE(PrintFigure(services, window->Figure()));
-    ASSERT_EQ(services.messages.size(), 1u);
-    EXPECT_EQ(services.messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(services.messages,
+              (std::vector<FakeServices::Message>{
+                  {"Cannot print the figure: the printer or its file cannot be opened.",
+                   MessageKind::Error}}));
 }
 
 TEST_F(FigureTest, WindowKeysSaveCopyAndPrint) {
@@ -379,6 +492,10 @@ TEST_F(FigureTest, WindowKeysSaveCopyAndPrint) {
     QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier);
 
     EXPECT_EQ(services.log, (std::vector<std::string>{"save dialog", "print dialog"}));
+    // Over the plot window, not over the main window.
+    ASSERT_EQ(services.saveRequests.size(), 1u);
+    EXPECT_EQ(services.saveRequests[0].over, window.get());
+    EXPECT_EQ(services.shownOver, std::vector<QWidget*>{window.get()}) << "the print dialog";
     EXPECT_TRUE(QFileInfo::exists(PathOf("keys.svg")));
     ASSERT_NE(QGuiApplication::clipboard()->mimeData(), nullptr);
     EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasImage());

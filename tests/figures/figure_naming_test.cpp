@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SafeNameRow{"run caption kept whole (posix)", kRunCaption, FileNameRules::Posix,
                     kRunCaption},
-        SafeNameRow{"run caption kept whole (windows)", kRunCaption, FileNameRules::Windows,
+        SafeNameRow{"run caption kept whole (portable)", kRunCaption, FileNameRules::Portable,
                     kRunCaption},
         SafeNameRow{"series caption kept whole",
                     "Earth Climate from 422,000 years ago (left) to present (right)",
@@ -52,15 +52,20 @@ INSTANTIATE_TEST_SUITE_P(
         SafeNameRow{"NUL replaced", std::string("a\0b", 3), FileNameRules::Posix, "a_b"},
         SafeNameRow{"posix keeps what windows forbids", "a\\b:c*d?e\"f<g>h|i", FileNameRules::Posix,
                     "a\\b:c*d?e\"f<g>h|i"},
-        SafeNameRow{"windows forbidden characters replaced", "a\\b:c*d?e\"f<g>h|i/j",
-                    FileNameRules::Windows, "a_b_c_d_e_f_g_h_i_j"},
-        SafeNameRow{"windows control character replaced", "a\tb", FileNameRules::Windows, "a_b"},
-        SafeNameRow{"windows trailing blanks and periods dropped", "plot. . ",
-                    FileNameRules::Windows, "plot"},
-        SafeNameRow{"non-ASCII kept", "x\xc3\xa9y", FileNameRules::Windows, "x\xc3\xa9y"},
+        SafeNameRow{"portable forbidden characters replaced", "a\\b:c*d?e\"f<g>h|i/j",
+                    FileNameRules::Portable, "a_b_c_d_e_f_g_h_i_j"},
+        SafeNameRow{"portable control character replaced", "a\tb", FileNameRules::Portable, "a_b"},
+        SafeNameRow{"portable trailing blanks and periods dropped", "plot. . ",
+                    FileNameRules::Portable, "plot"},
+        SafeNameRow{"non-ASCII kept", "x\xc3\xa9y", FileNameRules::Portable, "x\xc3\xa9y"},
+        SafeNameRow{"portable device name gets a mark", "con", FileNameRules::Portable, "_con"},
+        SafeNameRow{"portable device name before a period", "COM1.plot", FileNameRules::Portable,
+                    "_COM1.plot"},
+        SafeNameRow{"portable: a longer name is no device", "console", FileNameRules::Portable,
+                    "console"},
         SafeNameRow{"empty caption", "", FileNameRules::Posix, "figure"},
         SafeNameRow{"dot-dot caption", "..", FileNameRules::Posix, "figure"},
-        SafeNameRow{"only periods (windows)", "...", FileNameRules::Windows, "figure"},
+        SafeNameRow{"only periods (portable)", "...", FileNameRules::Portable, "figure"},
         SafeNameRow{"long caption cut to 200 bytes", kLongCaption, FileNameRules::Posix,
                     std::string(200, 'a')},
         SafeNameRow{"cut never splits a character", std::string(199, 'a') + "\xc3\xa9" + "b",
@@ -103,6 +108,10 @@ INSTANTIATE_TEST_SUITE_P(Table, Target,
                                                      "/d/plot.png",
                                                      FigureType::PngDouble,
                                                      {"/d/plot.png", FigureType::PngDouble}},
+                                           TargetRow{"gif name, png selected",
+                                                     "/d/r3.5.GIF",
+                                                     FigureType::Png,
+                                                     {"/d/r3.5.GIF", FigureType::Gif}},
                                            TargetRow{"upper-case extension",
                                                      "/d/PLOT.SVG",
                                                      FigureType::Png,
@@ -160,11 +169,28 @@ TEST(FigureFilter, EachEntrySavesItsFormat) {
 
 TEST(FigureFilter, AnEntryTheListDoesNotHaveSavesAPng) {
     // A dialog that reports no entry (-1) or one past the list.
-    for (const int index : {-1, 4, 1000}) {
+    for (const int index : {-1, 5, 1000}) {
         EXPECT_EQ(ResolveFigurePath("/d/plot", FigureTypeAt(index)),
                   (FigureTarget{"/d/plot.png", FigureType::Png}))
             << "entry " << index;
     }
+}
+
+// The plane plot's list adds the GIF animation as a fifth entry.
+TEST(FigureFilter, TheAnimatedListAddsTheGif) {
+    EXPECT_EQ(FigureTypeAt(4), FigureType::Gif);
+    EXPECT_EQ(FilterIndexOf(FigureType::Gif), 4);
+    EXPECT_EQ(std::string(kAnimatedFigureFilter),
+              "PNG Image (*.png)|*.png|PNG Image, double resolution (*.png)|*.png|"
+              "SVG Drawing (*.svg)|*.svg|PDF Document (*.pdf)|*.pdf|"
+              "GIF animation (*.gif)|*.gif||");
+}
+
+// The default name is the same on every system and holds no ':', which FAT
+// and SMB drives and macOS refuse.
+TEST(SafeName, TheDefaultRulesArePortable) {
+    EXPECT_EQ(SafeFileName("Orbit Diagram: r from 2.5 to 4"), "Orbit Diagram_ r from 2.5 to 4");
+    EXPECT_EQ(SafeFileName("plot. "), "plot");
 }
 
 }  // namespace

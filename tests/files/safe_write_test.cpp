@@ -174,14 +174,26 @@ INSTANTIATE_TEST_SUITE_P(
                   WriteOutcome::WriteFailed},
         FaultCase{"flush to disk fails", {.failFlush = true}, WriteOutcome::WriteFailed},
         FaultCase{"close fails", {.failClose = true}, WriteOutcome::WriteFailed},
-        FaultCase{
-            "putting the file in place fails", {.failRename = true}, WriteOutcome::WriteFailed},
         FaultCase{"writes of one byte at a time still write it all",
                   {.maxChunk = 1},
                   WriteOutcome::Written},
         FaultCase{"room for exactly the bytes",
                   {.maxChunk = 5, .failAfterBytes = kNew.size()},
                   WriteOutcome::Written}));
+
+// A refused rename is not a full disk: over an existing file it says that the
+// replacing failed, so the message can name the likely cause.
+TEST(SafeWrite, ARefusedReplaceHasItsOwnOutcomeAndKeepsTheOldFile) {
+    TempFolder folder;
+    WriteDirectly(folder.File("POINTS.txt"), kOld);
+    EXPECT_EQ(WriteFileReplacing(folder.File("POINTS.txt"), kNew, {.failRename = true}),
+              WriteOutcome::ReplaceFailed);
+    EXPECT_EQ(Snapshot(folder.Path()), (std::map<std::string, std::string>{{"POINTS.txt", kOld}}));
+
+    EXPECT_EQ(WriteFileReplacing(folder.File("new.txt"), kNew, {.failRename = true}),
+              WriteOutcome::WriteFailed);
+    EXPECT_EQ(Snapshot(folder.Path()), (std::map<std::string, std::string>{{"POINTS.txt", kOld}}));
+}
 
 TEST(SafeWrite, AFullDiskWhenTheTemporaryFileIsMadeKeepsTheOldFile) {
     TempFolder folder;

@@ -87,7 +87,7 @@ TEST_P(SafeWriteHeldOpen, KeepsTheOldFileWholeOrReplacesIt) {
     if (row.mayBeReplaced && outcome == WriteOutcome::Written) {
         EXPECT_EQ(ReadAll(m_path), kNew);
     } else {
-        EXPECT_EQ(outcome, WriteOutcome::WriteFailed);
+        EXPECT_EQ(outcome, WriteOutcome::ReplaceFailed);
         EXPECT_EQ(ReadAll(m_path), kOld);
     }
     EXPECT_EQ(Names(m_folder.Path()), std::set<std::string>{"POINTS.txt"});
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SafeWriteWindows, AStreamReadingTheFileKeepsItWhole) {
     std::ifstream reader(PathFromUtf8(m_path), std::ios::binary);
     ASSERT_TRUE(reader.is_open());
-    EXPECT_EQ(WriteFileReplacing(m_path, kNew), WriteOutcome::WriteFailed);
+    EXPECT_EQ(WriteFileReplacing(m_path, kNew), WriteOutcome::ReplaceFailed);
     reader.close();
     EXPECT_EQ(ReadAll(m_path), kOld);
     EXPECT_EQ(Names(m_folder.Path()), std::set<std::string>{"POINTS.txt"});

@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -99,11 +101,54 @@ TEST(QtServicesPrint, TheDialogSetsUpThePrinterAndTellsTheAnswer) {
         EXPECT_EQ(dialog->printer()->docName(), "figure.pdf");
         dialog->reject();
     });
-    EXPECT_FALSE(services.ChooseFigurePrinter(printer));
+    EXPECT_FALSE(services.ChooseFigurePrinter(printer, nullptr));
 
     QTimer accepting;
     WhenOpen<QPrintDialog>(accepting, [](QPrintDialog* dialog) { dialog->accept(); });
-    EXPECT_TRUE(services.ChooseFigurePrinter(printer));
+    EXPECT_TRUE(services.ChooseFigurePrinter(printer, nullptr));
+}
+
+// Dialogs asked for from a window open over that window, not over the main
+// window; the replace question defaults to No.
+TEST(QtServicesOver, QuestionAndSaveDialogOpenOverTheAskingWindow) {
+    QtServices services;
+    QWidget main;
+    QWidget plot;
+    services.SetMainWindow(&main);
+    struct Seen {
+        QWidget* parent = nullptr;
+        bool noIsDefault = false;
+        QString text;
+    };
+    Seen seen;
+    QTimer answering;
+    WhenOpen<QMessageBox>(answering, [&seen](QMessageBox* box) {
+        seen.parent = box->parentWidget();
+        seen.noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
+        seen.text = box->text();
+        box->button(QMessageBox::Yes)->click();
+    });
+    EXPECT_TRUE(services.AskYesNo(&plot, "r3.5.png already exists. Do you want to replace it?"));
+    EXPECT_EQ(seen.parent, &plot);
+    EXPECT_TRUE(seen.noIsDefault);
+    EXPECT_EQ(seen.text, "r3.5.png already exists. Do you want to replace it?");
+
+    QTimer declining;
+    WhenOpen<QMessageBox>(declining,
+                          [](QMessageBox* box) { box->button(QMessageBox::No)->click(); });
+    EXPECT_FALSE(services.AskYesNo(nullptr, "x already exists. Do you want to replace it?"));
+
+    QTimer cancelling;
+    QWidget* dialogParent = nullptr;
+    WhenOpen<QFileDialog>(cancelling, [&dialogParent](QFileDialog* dialog) {
+        dialogParent = dialog->parentWidget();
+        dialog->reject();
+    });
+    FileDialogRequest request;
+    request.filter = kTypes;
+    request.over = &plot;
+    EXPECT_EQ(services.SaveFileDialogWithType(request), std::nullopt);
+    EXPECT_EQ(dialogParent, &plot);
 }
 
 }  // namespace
