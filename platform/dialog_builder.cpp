@@ -15,6 +15,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "dialog_text_fit.h"
+
 namespace tarvel {
 
 namespace {
@@ -240,6 +242,10 @@ DialogControls BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate
             previousInTabOrder = widget;
         }
         controls.Add(control.id, widget);
+    }
+    // A stand-in font of other widths: smaller where a text would be cut.
+    if (!FontCandidates(ToQString(dialogTemplate.fontName)).contains(font.family())) {
+        FitTextsToControls(font, controls.InTemplateOrder());
     }
     return controls;
 }

@@ -68,7 +68,9 @@ class DialogControls {
 using IconLoader = std::function<QIcon(std::string_view name)>;
 
 // Gives `dialog` the template's font, caption, frame and client size and makes
-// its controls as children. Call once, on a dialog without controls.
+// its controls as children. Where the font is a stand-in of other widths (see
+// DialogFont), the controls' texts are made smaller until each fits (see
+// dialog_text_fit.h). Call once, on a dialog without controls.
 DialogControls BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate,
                            const IconLoader& loadIcon = {});
 

@@ -3,7 +3,10 @@
 # all are present. Usage: scripts/install-deps.sh [run|test]
 set -euo pipefail
 
-build_packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libcanberra-dev fonts-dejavu-core)
+# fonts-liberation2: the widths of the dialog font the main dialog is laid out
+# in, so it opens as the README shows it.
+build_packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libcanberra-dev libgif-dev
+                fonts-dejavu-core fonts-liberation2)
 test_packages=(python3 googletest libgtest-dev libgmock-dev libbenchmark-dev locales
                clang libclang-rt-14-dev
                xvfb xdotool xclip x11-utils imagemagick poppler-utils

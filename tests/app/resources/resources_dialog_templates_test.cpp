@@ -18,6 +18,7 @@
 #include "app_icon.h"
 #include "dialog_builder.h"
 #include "dialog_templates.h"
+#include "dialog_text_fit.h"
 #include "resource.h"
 #include "string_table.h"
 
@@ -219,6 +220,26 @@ TEST(AboutBox, ShowsTheApplicationIcon) {
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize()) << "no sizing border";
     if (const char* path = std::getenv("TARVEL_ABOUT_SCREENSHOT")) {
         EXPECT_TRUE(dialog.grab().save(QString::fromLocal8Bit(path)));
+    }
+}
+
+// Whichever font the machine offers, every text of the main dialog is shown
+// whole: in the template's widths (a font of Arial's widths), and in a
+// stand-in of other widths, which the builder makes smaller where needed.
+TEST(MainDialogTexts, StayWholeInTheDialogFontAndInAStandIn) {
+    const DialogTemplate original = kTarvelDialogTemplate;
+    DialogTemplate standIn = original;
+    standIn.fontName = "No Such Family 9f3c";
+    for (const DialogTemplate* dialogTemplate :
+         {&original, static_cast<const DialogTemplate*>(&standIn)}) {
+        SCOPED_TRACE(std::string(dialogTemplate->fontName));
+        QDialog dialog;
+        const DialogControls controls = BuildDialog(dialog, *dialogTemplate);
+        for (QWidget* control : controls.InTemplateOrder()) {
+            EXPECT_TRUE(TextFitsControl(*control))
+                << control->objectName().toStdString() << " "
+                << control->property("text").toString().toStdString();
+        }
     }
 }
 
