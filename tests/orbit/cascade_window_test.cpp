@@ -4,12 +4,15 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
+#include <QPainter>
 #include <QTableWidget>
 #include <QTest>
 #include <limits>
 #include <string>
 
 #include "cascade.h"
+#include "cascade_marks_paint.h"
 #include "cascade_table.h"
 #include "cascade_window.h"
 #include "spin_until.h"
@@ -100,6 +103,42 @@ TEST(CascadeWindow, TheMeasuredCascade) {
     EXPECT_EQ(Cell(levels, 2, 3), QStringLiteral("5"));
     const std::string text = CascadeTableText(window.Table());
     EXPECT_NE(text.find("\n\u03b4\t4.66920"), std::string::npos) << text;
+}
+
+TEST(CascadeMarksPaint, TicksInTheColumnsOfTheirR) {
+    // 3.56 ... 3.57 over 900 columns: R_4 (period 16) in column 600, R_5 in
+    // 831, R_6 in 881; nothing in between.
+    const OrbitView view{3.56, 3.57, 0, 1};
+    QImage image(900, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        PaintCascadeMarks(painter, image.rect(), view, QFontMetrics(QApplication::font()),
+                          WidestCascade());
+    }
+    const int bottom = image.height() - 1;
+    for (const int column : {600, 831, 881}) {
+        EXPECT_EQ(image.pixelColor(column, bottom), kCascadeColour) << column;
+        EXPECT_EQ(image.pixelColor(column, bottom - 5), kCascadeColour) << column;
+        EXPECT_EQ(image.pixelColor(column, bottom - 6), QColor(Qt::white)) << column;
+    }
+    for (const int column : {0, 599, 601, 700, 830, 832}) {
+        EXPECT_EQ(image.pixelColor(column, bottom), QColor(Qt::white)) << column;
+    }
+    // R_inf in column 895 (with R_10's tick at its foot) reaches up past the
+    // period labels.
+    EXPECT_EQ(image.pixelColor(895, bottom - 12), kChaosColour);
+    // The whole view left of the cascade has no marks at all.
+    QImage left(300, 100, QImage::Format_RGB32);
+    left.fill(Qt::white);
+    {
+        QPainter painter(&left);
+        PaintCascadeMarks(painter, left.rect(), {2.5, 3.0, 0, 1},
+                          QFontMetrics(QApplication::font()), WidestCascade());
+    }
+    QImage white(left.size(), QImage::Format_RGB32);
+    white.fill(Qt::white);
+    EXPECT_EQ(left, white);
 }
 
 }  // namespace
