@@ -6,11 +6,11 @@
 //   delta_n = (R_{n-1} - R_{n-2}) / (R_n - R_{n-1})      (n >= 2)
 //   alpha_n = d_n / d_{n+1},  d_n = f^(2^(n-1))(1/2) - 1/2 at R_n  (n >= 1)
 //
-// R_n's error is its rounding noise: the Newton correction that no longer
-// shrank, raised to the largest among its neighbours' (the noise grows along
-// the sequence, and one correction alone may happen to be small). delta_n and
-// alpha_n are estimates of their limits, so their error is their larger
-// distance from a neighbouring estimate: that covers both the truncation and,
+// R_n's error is its rounding noise as superstable.h estimates it, raised to
+// the largest among its neighbours' (the noise grows along the sequence, and
+// one estimate alone may happen to be small). delta_n and alpha_n are
+// estimates of their limits, so their error is their largest distance from
+// an estimate up to two places away: that covers both the truncation and,
 // deeper in, the rounding noise. The limits are Aitken's extrapolations of the
 // three sequences, each the one whose neighbours agree best.
 
