@@ -49,6 +49,18 @@ QTableWidget* MakeGrid(const std::vector<std::string>& header,
     grid->resizeColumnsToContents();
     grid->resizeRowsToContents();
     grid->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    // As wide as all its columns, and no taller than its rows, so that no
+    // digit is cut off and the limits sit right under the levels.
+    int width = 2 * grid->frameWidth();
+    for (int column = 0; column < grid->columnCount(); ++column) {
+        width += grid->columnWidth(column);
+    }
+    int height = 2 * grid->frameWidth() + grid->horizontalHeader()->sizeHint().height();
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        height += grid->rowHeight(row);
+    }
+    grid->setMinimumWidth(width);
+    grid->setMaximumHeight(height);
     return grid;
 }
 
