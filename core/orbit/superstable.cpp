@@ -35,7 +35,8 @@ struct Root {
 // Newton's correction g(r) / g'(r) for g(r) = f^(2^n)(1/2) - 1/2, with g'
 // carried along: with x' = dx/dr, a step maps x' to x(1 - x) + r(1 - 2x)x'.
 // Computed for kLanes values of r at once: their chains of dependent
-// operations interleave, which nearly halves the time for x87's long double.
+// operations interleave, which saves about a third of the time for x87's long
+// double.
 template <class Real>
 std::array<Real, kLanes> NewtonSteps(const std::array<Real, kLanes>& r, int n) {
     const std::uint64_t steps = std::uint64_t{1} << n;
