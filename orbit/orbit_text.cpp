@@ -13,7 +13,7 @@ constexpr int kMaxSignificantDigits = 17;
 constexpr const char* kSeparator = "   ";
 constexpr const char* kHint =
     "click: r to the dialog, double-click: plane plot, drag or wheel: zoom, "
-    "Backspace: back, Home: all, + -: iterations";
+    "Backspace: back, Home: all, + -: iterations, F: cascade, Ctrl+T: its table";
 
 void Append(std::string& text, const std::string& piece) {
     if (!text.empty()) {

@@ -11,11 +11,14 @@
 // also runs the plane plot; a drag zooms into its rectangle (a flat drag zooms
 // r alone, a narrow one x alone), the wheel zooms r about the cursor. Keys:
 // Backspace back, Home the whole diagram, arrows pan, + and - double or halve
-// the transient and plotted iterations. Where the view goes and what history
-// it keeps is OrbitNavigator's; the window turns events into its calls.
+// the transient and plotted iterations, F marks the period-doubling cascade
+// on the diagram, Ctrl+T opens its table. Where the view goes and what
+// history it keeps is OrbitNavigator's; the window turns events into its
+// calls.
 //
 // Its sources: orbit_window.cpp the state (layout, caption, computation),
-// orbit_window_input.cpp the mouse and keys, orbit_window_paint.cpp painting.
+// orbit_window_input.cpp the mouse and keys, orbit_window_paint.cpp painting
+// (cascade_marks_paint.cpp the cascade's marks).
 
 #include <QImage>
 #include <QRect>
@@ -34,6 +37,7 @@ namespace tarvel {
 
 class Services;
 
+class CascadeWindow;
 class OrbitDiagramLink;
 class OrbitJob;
 
@@ -83,6 +87,10 @@ class OrbitWindow : public QWidget {
     // Null until the first diagram is ready.
     const DrawnDiagram* Drawn() const { return m_drawn ? &*m_drawn : nullptr; }
     std::optional<double> MarkerR() const { return m_markerR; }
+    bool CascadeMarksShown() const { return m_cascadeMarksShown; }
+    // The table window, once Ctrl+T has opened it (it stays until this
+    // window goes, hidden when closed).
+    CascadeWindow* CascadeTableWindow() const { return m_cascadeWindow; }
     QString StatusText() const;
 
     // The r of the main dialog's last run.
@@ -102,6 +110,10 @@ class OrbitWindow : public QWidget {
     void OnPan(int rSteps, int xSteps);
     void OnMoreIterations();
     void OnFewerIterations();
+    // F: the cascade's marks on or off.
+    void OnToggleCascadeMarks();
+    // Ctrl+T: the cascade's table, opened once and raised after that.
+    void OnShowCascadeTable();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -148,6 +160,8 @@ class OrbitWindow : public QWidget {
     int m_transient = kDefaultIterations;
     int m_plotted = kDefaultIterations;
     std::optional<double> m_markerR;
+    bool m_cascadeMarksShown = false;
+    CascadeWindow* m_cascadeWindow = nullptr;  // a child: Qt deletes it
     int m_diagramLeft = kLeftMargin;
 
     OrbitRequest m_requested;

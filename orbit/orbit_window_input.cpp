@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "cascade.h"
+#include "cascade_window.h"
 #include "orbit_link.h"
 #include "orbit_text.h"
 #include "orbit_window.h"
@@ -78,6 +80,20 @@ void OrbitWindow::OnMoreIterations() {
 
 void OrbitWindow::OnFewerIterations() {
     SetIterations(m_plotted / 2);
+}
+
+void OrbitWindow::OnToggleCascadeMarks() {
+    m_cascadeMarksShown = !m_cascadeMarksShown;
+    update();
+}
+
+void OrbitWindow::OnShowCascadeTable() {
+    if (!m_cascadeWindow) {
+        m_cascadeWindow = new CascadeWindow(WidestCascade(), this);
+    }
+    m_cascadeWindow->show();
+    m_cascadeWindow->raise();
+    m_cascadeWindow->activateWindow();
 }
 
 void OrbitWindow::mousePressEvent(QMouseEvent* event) {
@@ -159,6 +175,20 @@ void OrbitWindow::keyPressEvent(QKeyEvent* event) {
             break;
         case Qt::Key_Minus:
             OnFewerIterations();
+            break;
+        case Qt::Key_F:
+            if (event->modifiers() == Qt::NoModifier) {
+                OnToggleCascadeMarks();
+            } else {
+                QWidget::keyPressEvent(event);
+            }
+            break;
+        case Qt::Key_T:
+            if (event->modifiers() == Qt::ControlModifier) {
+                OnShowCascadeTable();
+            } else {
+                QWidget::keyPressEvent(event);
+            }
             break;
         default:
             QWidget::keyPressEvent(event);

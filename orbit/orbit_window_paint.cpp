@@ -1,11 +1,14 @@
-// The orbit diagram window's painting: the pictures, axes, marker, rubber
-// band and status line, on the screen or on a figure's painter.
+// The orbit diagram window's painting: the pictures, axes, the cascade's
+// marks, marker, rubber band and status line, on the screen or on a figure's
+// painter.
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 #include <string>
 #include <utility>
 
+#include "cascade.h"
+#include "cascade_marks_paint.h"
 #include "orbit_axis_ticks.h"
 #include "orbit_picture.h"
 #include "orbit_window.h"
@@ -38,6 +41,9 @@ void OrbitWindow::PaintWindow(QPainter& painter) const {
     painter.drawRect(area.adjusted(-1, -1, 0, 0));
     painter.drawRect(strip.adjusted(-1, -1, 0, 0));
     PaintAxes(painter);
+    if (m_cascadeMarksShown) {
+        PaintCascadeMarks(painter, area, View(), QFontMetrics(font()), WidestCascade());
+    }
     PaintMarker(painter);
     if (m_dragStart) {
         const QRect band = QRect(*m_dragStart, m_dragEnd).normalized().intersected(area);

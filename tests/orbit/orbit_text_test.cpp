@@ -158,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "r = 3.5   x = 0.875   computing...   2000 + 2000 iterations"},
         StatusRow{"mouseAway", With(OrbitStatus{}, false, OrbitZoomLimit::None, 125),
                   "125 + 125 iterations   click: r to the dialog, double-click: plane plot, "
-                  "drag or wheel: zoom, Backspace: back, Home: all, + -: iterations"},
+                  "drag or wheel: zoom, Backspace: back, Home: all, + -: iterations, "
+                  "F: cascade, Ctrl+T: its table"},
         StatusRow{"columnLimit",
                   With(Over("3.5699456718709", "0.5"), false, OrbitZoomLimit::Columns, 1000),
                   "Zoom limit: double precision cannot tell neighbouring columns apart   "

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "cascade_marks_paint.h"
+#include "cascade_window.h"
 #include "orbit_link.h"
 #include "orbit_picture.h"
 #include "orbit_window.h"
@@ -375,6 +377,69 @@ TEST_F(OrbitWindowTest, ClosingMidComputationStopsItAndReopeningComputesAgain) {
     window->show();
     ASSERT_TRUE(WaitForDiagram());
     EXPECT_EQ(window->Drawn()->request.plotted, 16000);
+}
+
+TEST_F(OrbitWindowTest, FTogglesTheCascadesMarks) {
+    // Over 2.5 ... 4 in 600 columns R_1 (period 2) is in column 294 and R_2
+    // in 399; their ticks rise from the diagram's bottom row.
+    const QRect area = window->DiagramRect();
+    const int bottom = area.bottom();
+    auto tickAt = [&](const QImage& picture, int column) {
+        return picture.pixelColor(area.left() + column, bottom) == kCascadeColour;
+    };
+    QImage picture = window->grab().toImage();
+    EXPECT_FALSE(tickAt(picture, 294));
+    EXPECT_FALSE(window->CascadeMarksShown());
+
+    Key(Qt::Key_F);
+    EXPECT_TRUE(window->CascadeMarksShown());
+    picture = window->grab().toImage();
+    EXPECT_TRUE(tickAt(picture, 294));
+    EXPECT_TRUE(tickAt(picture, 399));
+    EXPECT_FALSE(tickAt(picture, 295));
+
+    // Zoomed to 3.56 ... 3.57 the marks follow: R_4 (period 16) lands in
+    // column 400.
+    window->OnDragZoom(At(ColumnOfR(3.56)), At(ColumnOfR(3.57)));
+    ASSERT_TRUE(WaitForDiagram());
+    const OrbitView zoomed = window->View();
+    const int column = OrbitColumnOf(zoomed, kWidth, 3.5666673798562685);
+    ASSERT_GE(column, 0);
+    picture = window->grab().toImage();
+    EXPECT_TRUE(tickAt(picture, column));
+
+    Key(Qt::Key_F);
+    EXPECT_FALSE(window->CascadeMarksShown());
+    EXPECT_FALSE(tickAt(window->grab().toImage(), column));
+}
+
+// The windows the orbit window owns (the table is one, made with it as parent).
+int OwnedWindows(const QWidget& parent) {
+    int count = 0;
+    for (const QWidget* child : parent.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        count += child->isWindow() ? 1 : 0;
+    }
+    return count;
+}
+
+TEST_F(OrbitWindowTest, CtrlTOpensOneCascadeTableAndRaisesIt) {
+    EXPECT_EQ(window->CascadeTableWindow(), nullptr);
+    QTest::keyClick(window.get(), Qt::Key_T, Qt::ControlModifier);
+    CascadeWindow* table = window->CascadeTableWindow();
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(table->isVisible());
+    EXPECT_EQ(table->windowTitle(), "Period-doubling cascade");
+    EXPECT_TRUE(table->isWindow());
+
+    table->close();
+    EXPECT_FALSE(table->isVisible());
+    QTest::keyClick(window.get(), Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(window->CascadeTableWindow(), table);
+    EXPECT_TRUE(table->isVisible());
+    EXPECT_EQ(OwnedWindows(*window), 1);
+    // T alone is no key of the window's.
+    QTest::keyClick(window.get(), Qt::Key_T);
+    EXPECT_EQ(OwnedWindows(*window), 1);
 }
 
 TEST(OrbitWindowLifetime, DeletedMidComputationLeavesNothingBehind) {

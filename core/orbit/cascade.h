@@ -1,0 +1,58 @@
+#pragma once
+// The period-doubling cascade measured: from the superstable parameters R_n
+// (superstable.h), Feigenbaum's delta and alpha and the onset of chaos R_inf,
+// each with an error estimate that says how many of its digits are right.
+//
+//   delta_n = (R_{n-1} - R_{n-2}) / (R_n - R_{n-1})      (n >= 2)
+//   alpha_n = d_n / d_{n+1},  d_n = f^(2^(n-1))(1/2) - 1/2 at R_n  (n >= 1)
+//
+// R_n's error is its rounding noise as superstable.h estimates it, raised to
+// the largest among its neighbours' (the noise grows along the sequence, and
+// one estimate alone may happen to be small). delta_n and alpha_n are
+// estimates of their limits, so their error is their largest distance from
+// an estimate up to two places away: that covers both the truncation and,
+// deeper in, the rounding noise. The limits are Aitken's extrapolations of the
+// three sequences, each the one whose neighbours agree best.
+
+#include <optional>
+#include <vector>
+
+#include "cascade_estimates.h"
+
+namespace tarvel {
+
+// Published values, for comparison beside the measured ones.
+inline constexpr long double kPublishedRInfinity = 3.569945671870944901842L;
+inline constexpr long double kPublishedDelta = 4.669201609102990671853L;
+inline constexpr long double kPublishedAlpha = -2.502907875095892822283L;
+// Where the period-3 window opens: 1 + sqrt(8).
+inline constexpr double kPeriodThreeOnset = 3.8284271247461900976;
+
+template <class Real>
+struct CascadeRow {
+    int n = 0;
+    long long period = 1;  // 2^n
+    Estimate<Real> r;      // R_n and its rounding error
+    std::optional<Estimate<Real>> delta;
+    std::optional<Estimate<Real>> alpha;
+};
+
+template <class Real>
+struct Cascade {
+    std::vector<CascadeRow<Real>> rows;
+    // Nothing when there are too few rows to extrapolate from.
+    std::optional<Estimate<Real>> rInfinity;
+    std::optional<Estimate<Real>> delta;
+    std::optional<Estimate<Real>> alpha;
+};
+
+// The cascade from R_0 up to R_{count-1}, or as far as precision goes.
+// Instantiated for double and long double.
+template <class Real>
+Cascade<Real> MeasureCascade(int count);
+
+// The widest measurement this platform offers: long double's where it is
+// wider than double (x86-64 Linux), double's otherwise. Computed once.
+const Cascade<long double>& WidestCascade();
+
+}  // namespace tarvel

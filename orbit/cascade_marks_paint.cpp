@@ -1,0 +1,76 @@
+#include "cascade_marks_paint.h"
+
+#include <QPen>
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "cascade_marks.h"
+
+namespace tarvel {
+
+namespace {
+
+constexpr int kTickLength = 6;
+constexpr int kLabelGap = 2;
+// Free pixels between two labels of a row.
+constexpr int kLabelSpacing = 6;
+constexpr int kGroundAlpha = 210;
+
+QString FromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+void PaintCascadeMarks(QPainter& painter, QRect area, const OrbitView& view,
+                       const QFontMetrics& metrics, const Cascade<long double>& cascade) {
+    CascadeMarksRequest request;
+    request.view = view;
+    request.width = area.width();
+    for (const CascadeRow<long double>& row : cascade.rows) {
+        request.superstable.push_back(static_cast<double>(row.r.value));
+    }
+    if (!cascade.rInfinity) {
+        return;
+    }
+    request.rInfinity = static_cast<double>(cascade.rInfinity->value);
+    request.labelWidth = [&](const std::string& label) {
+        return metrics.horizontalAdvance(FromUtf8(label));
+    };
+    request.gap = kLabelSpacing;
+
+    painter.save();
+    painter.setClipRect(area);
+    const int bottom = area.bottom();
+    const int rowHeight = metrics.height() + kLabelGap;
+    // Each row's label top: the period row just above the ticks, the next
+    // row above it.
+    const int rowTop[] = {bottom - kTickLength - kLabelGap - metrics.height() + 1,
+                          bottom - kTickLength - kLabelGap - metrics.height() + 1 - rowHeight};
+    QColor ground(Qt::white);
+    ground.setAlpha(kGroundAlpha);
+    // Backwards, so that the labels of the periods cover the long tick of
+    // "chaos begins" where it passes them.
+    const std::vector<CascadeMark> marks = CascadeMarks(request);
+    for (auto it = marks.rbegin(); it != marks.rend(); ++it) {
+        const CascadeMark& mark = *it;
+        const QColor colour =
+            mark.kind == CascadeMarkKind::ChaosBegins ? kChaosColour : kCascadeColour;
+        const int x = area.left() + mark.column;
+        // The tick reaches the row of its label.
+        const int tickTop = mark.row == 0 ? bottom - kTickLength + 1 : rowTop[1] + metrics.height();
+        painter.setPen(QPen(colour, 1));
+        painter.drawLine(x, tickTop, x, bottom);
+        if (!mark.labelShown) {
+            continue;
+        }
+        const QRect label(area.left() + mark.labelLeft, rowTop[mark.row], mark.labelWidth,
+                          metrics.height());
+        painter.fillRect(label, ground);
+        painter.drawText(label, Qt::AlignCenter, FromUtf8(mark.label));
+    }
+    painter.restore();
+}
+
+}  // namespace tarvel

@@ -1,0 +1,112 @@
+#include "cascade.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+#include <type_traits>
+
+#include "cascade_digits.h"
+
+namespace tarvel {
+namespace {
+
+bool LongDoubleIsX87() {
+    return std::numeric_limits<long double>::digits == 64;
+}
+
+// The shown text lies within half a unit of its last digit of `truth`.
+::testing::AssertionResult DigitsRight(const std::string& shown, long double truth) {
+    if (shown.empty()) {
+        return ::testing::AssertionSuccess() << "no digit shown";
+    }
+    long double value = 0;
+    std::from_chars(shown.data(), shown.data() + shown.size(), value);
+    const std::size_t point = shown.find('.');
+    const int decimals =
+        point == std::string::npos ? 0 : static_cast<int>(shown.size() - point - 1);
+    const long double halfUnit = 0.5L * std::pow(10.0L, -decimals);
+    if (std::abs(value - truth) <= halfUnit) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << shown << " is off " << static_cast<double>(truth);
+}
+
+template <class Real>
+std::string Shown(const std::optional<Estimate<Real>>& estimate) {
+    return estimate ? RightDigits(estimate->value, estimate->error) : std::string();
+}
+
+template <class Real>
+class CascadeTest : public ::testing::Test {
+  protected:
+    static const Cascade<Real>& Measured() {
+        if constexpr (std::is_same_v<Real, long double>) {
+            return WidestCascade();
+        } else {
+            static const Cascade<Real> cascade = MeasureCascade<Real>(100);
+            return cascade;
+        }
+    }
+};
+using Reals = ::testing::Types<double, long double>;
+TYPED_TEST_SUITE(CascadeTest, Reals);
+
+TYPED_TEST(CascadeTest, LimitsNearThePublishedValues) {
+    const auto& cascade = TestFixture::Measured();
+    ASSERT_TRUE(cascade.rInfinity && cascade.delta && cascade.alpha);
+    EXPECT_NEAR(static_cast<double>(cascade.alpha->value), -2.502907875095892, 1e-5);
+    EXPECT_NEAR(static_cast<double>(cascade.rInfinity->value), 3.569945671870944, 1e-13);
+    EXPECT_NEAR(static_cast<double>(cascade.delta->value), 4.669201609102990, 1e-6);
+}
+
+TYPED_TEST(CascadeTest, OnlyRightDigitsShown) {
+    const auto& cascade = TestFixture::Measured();
+    EXPECT_TRUE(DigitsRight(Shown(cascade.rInfinity), kPublishedRInfinity));
+    EXPECT_TRUE(DigitsRight(Shown(cascade.delta), kPublishedDelta));
+    EXPECT_TRUE(DigitsRight(Shown(cascade.alpha), kPublishedAlpha));
+    for (const auto& row : cascade.rows) {
+        SCOPED_TRACE("n = " + std::to_string(row.n));
+        EXPECT_TRUE(DigitsRight(Shown(row.delta), kPublishedDelta));
+        EXPECT_TRUE(DigitsRight(Shown(row.alpha), kPublishedAlpha));
+    }
+}
+
+TYPED_TEST(CascadeTest, Rows) {
+    using Real = TypeParam;
+    const auto& rows = TestFixture::Measured().rows;
+    ASSERT_GE(rows.size(), 17u);
+    EXPECT_EQ(rows[0].period, 1);
+    EXPECT_EQ(rows[16].period, 65536);
+    EXPECT_FALSE(rows[0].delta.has_value());
+    EXPECT_FALSE(rows[1].delta.has_value());
+    EXPECT_FALSE(rows[0].alpha.has_value());
+    // alpha_n needs d_{n+1}: the last row has none.
+    EXPECT_FALSE(rows.back().alpha.has_value());
+    ASSERT_TRUE(rows[2].delta && rows[1].alpha);
+    EXPECT_NEAR(static_cast<double>(rows[2].delta->value), 4.708943013540503, 1e-12);
+    EXPECT_NEAR(static_cast<double>(rows[1].alpha->value), -2.654744816835618, 1e-12);
+    EXPECT_EQ(rows[0].r.value, Real(2));
+    // R_4 = 3.566667379856268513972631: to 14 decimals at least.
+    const std::string r4 = RightDigits(rows[4].r.value, rows[4].r.error);
+    EXPECT_GE(r4.size(), 16u) << r4;
+    EXPECT_TRUE(DigitsRight(r4, 3.566667379856268513972631L));
+}
+
+TEST(WidestCascade, BestDeltaToEightDecimalsOnX86) {
+    if (!LongDoubleIsX87()) {
+        GTEST_SKIP() << "long double is not the 80-bit x87 format here";
+    }
+    const auto& cascade = WidestCascade();
+    ASSERT_EQ(cascade.rows.size(), 22u);
+    ASSERT_TRUE(cascade.delta && cascade.rInfinity);
+    EXPECT_NEAR(static_cast<double>(cascade.delta->value), 4.669201609102990, 1e-8);
+    EXPECT_NEAR(static_cast<double>(cascade.rInfinity->value - 3.5699456718709L), 4.4901842e-14,
+                1e-16);
+}
+
+}  // namespace
+}  // namespace tarvel
