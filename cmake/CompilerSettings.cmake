@@ -13,6 +13,11 @@ else()
                         -Wmissing-declarations)
     # Never contract a*b+c into one rounding; the iteration must stay bit-exact.
     add_compile_options(-ffp-contract=off)
+    # No build folder in the objects, so two checkouts build the same bytes.
+    # The later map wins where both match: the build folder may lie inside
+    # the source folder.
+    add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
+                        -ffile-prefix-map=${PROJECT_BINARY_DIR}=build)
     if(TARVEL_WARNINGS_AS_ERRORS)
         add_compile_options(-Werror)
     endif()
