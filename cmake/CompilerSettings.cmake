@@ -23,6 +23,14 @@ else()
     endif()
 endif()
 
+# Hardening as Debian builds its packages: the C library's checked calls
+# where optimised (they need the optimiser), and relocations read-only and
+# resolved at start.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT MSVC)
+    add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+    add_link_options(LINKER:-z,relro LINKER:-z,now)
+endif()
+
 if(TARVEL_SANITIZE AND TARVEL_TSAN)
     message(FATAL_ERROR "TARVEL_SANITIZE and TARVEL_TSAN cannot be combined")
 endif()

@@ -51,20 +51,21 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/tarvel/tarvel)
-# The first line is the short description; the rest, the long one.
+# The first line is the short description; the rest, the long one (cpack
+# indents it and marks the empty line as a paragraph break).
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "watch chaos happen in the logistic map
- tarvel shows students how a simple rule, the logistic map
- x(n+1) = r x(n) (1 - x(n)), gives orderly or chaotic behaviour depending on
- its growth parameter r. Type r and a starting value, then list the values,
- draw them against time, or watch the run step by step as a cobweb over the
- parabola. Two runs started a thousandth apart show how a tiny change of the
- start grows until the runs have nothing in common.
- .
- The orbit diagram shows the long-run values for every r at once, with the
- period-doubling cascade and the Lyapunov exponent; a click sends its r to
- the dialog. Every plot can be saved as PNG, SVG or PDF for worksheets and
- slides, copied or printed.")
+tarvel shows students how a simple rule, the logistic map
+x(n+1) = r x(n) (1 - x(n)), gives orderly or chaotic behaviour depending on
+its growth parameter r. Type r and a starting value, then list the values,
+draw them against time, or watch the run step by step as a cobweb over the
+parabola. Two runs started a thousandth apart show how a tiny change of the
+start grows until the runs have nothing in common.
+
+The orbit diagram shows the long-run values for every r at once, with the
+Lyapunov exponent below; a click sends its r to the dialog. Every plot can
+be saved as PNG, SVG or PDF for worksheets and slides, copied or printed.
+The windows can be read with a screen reader.")
 # Read and executable by all, written by the owner, whatever the umask.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
