@@ -19,8 +19,8 @@ bool SharesRows(const ControlTemplate& a, const ControlTemplate& b) {
 bool EditBoxBetween(std::span<const ControlTemplate> controls, const ControlTemplate& label,
                     const ControlTemplate& edit) {
     return std::any_of(controls.begin(), controls.end(), [&](const ControlTemplate& other) {
-        return &other != &edit && other.kind == ControlKind::EDITTEXT &&
-               SharesRows(other, edit) && other.x >= Right(label) && Right(other) <= edit.x;
+        return &other != &edit && other.kind == ControlKind::EDITTEXT && SharesRows(other, edit) &&
+               other.x >= Right(label) && Right(other) <= edit.x;
     });
 }
 

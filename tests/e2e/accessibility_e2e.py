@@ -115,8 +115,8 @@ def check(program, desktop, reader, step):
     step("the dialog's edit boxes are named by their static texts")
     for name, value in (("Value of r 0<r<5", "3.8"), ("x(0) 0<x<1", "0.9"), ("HorzStep", "5")):
         box = reader.find(f"an edit box named {name!r}",
-                          lambda node, name=name: node.name == name)
-        expect_equal(box.getRoleName(), "text", f"role of {name!r}")
+                          lambda node, name=name: node.name == name
+                          and node.getRoleName() == "text")
         expect_equal(text_of(box), value, f"text of {name!r}")
     expect_equal(frame.getRoleName() in ("frame", "dialog"), True, "role of the main dialog")
 

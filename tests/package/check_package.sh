@@ -35,7 +35,7 @@ version=$(dpkg-deb -f "$deb" Version)
 echo "$(basename "$deb"): $(stat -c %s "$deb") bytes, the same twice"
 
 echo "== lintian"
-lintian --fail-on error,warning --display-info --no-tag-display-limit "$deb" ||
+lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb" ||
     fail "lintian reports an error or a warning"
 
 echo "== control fields"
