@@ -58,6 +58,17 @@ class StatusLineInterface : public QAccessibleInterface {
     QPointer<QWidget> m_window;
 };
 
+// The window's status line, if it has one. Neither class has a meta-object of
+// its own, so findChild() cannot tell them from other children.
+StatusLineAccessible* LineOf(const QWidget& window) {
+    for (QObject* child : window.children()) {
+        if (auto* line = dynamic_cast<StatusLineAccessible*>(child)) {
+            return line;
+        }
+    }
+    return nullptr;
+}
+
 // The window as a widget, with the status line as its last child.
 class WindowWithStatusLine : public QAccessibleWidget {
   public:
@@ -80,16 +91,12 @@ class WindowWithStatusLine : public QAccessibleWidget {
     }
 
   private:
-    StatusLineAccessible* Line() const {
-        return widget()->findChild<StatusLineAccessible*>(QString(), Qt::FindDirectChildrenOnly);
-    }
+    StatusLineAccessible* Line() const { return LineOf(*widget()); }
 };
 
 QAccessibleInterface* WindowFactory(const QString&, QObject* object) {
     auto* window = qobject_cast<QWidget*>(object);
-    if (window == nullptr || !window->isWindow() ||
-        window->findChild<StatusLineAccessible*>(QString(), Qt::FindDirectChildrenOnly) ==
-            nullptr) {
+    if (window == nullptr || !window->isWindow() || LineOf(*window) == nullptr) {
         return nullptr;
     }
     return new WindowWithStatusLine(window);

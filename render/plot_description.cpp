@@ -30,7 +30,7 @@ std::string PlotDescription(const RunRecord& record) {
             return FormatText("Values listing of %d steps %s%s", record.m_nPoints, run,
                               RunsText(record));
         case FORMAT_PLANE:
-            return FormatText("Plane plot of %d steps %s%s, over the parabola and the diagonal",
+            return FormatText("Plane plot of %d steps %s, over the parabola and the diagonal%s",
                               record.m_nPoints, run,
                               record.m_bSlowMotion == 1 ? ", in slow motion" : "");
         default:

@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DialogEditBoxes,
                          ::testing::Values(EditNameRow{"r", IDC_R, "Value of r 0<r<5", "3.8"},
                                            EditNameRow{"x0", IDC_X0, "x(0) 0<x<1", "0.9"},
                                            EditNameRow{"horzStep", IDC_HORZSTEP, "HorzStep", "5"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 

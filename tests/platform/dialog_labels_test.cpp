@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {0}},
         LabelRow{"notAnEditBox_hasNoLabels", {Text(20, 20), Text(50, 20)}, 1, {}},
         LabelRow{"indexPastTheEnd_hasNoLabels", {Text(20, 20), Edit(50)}, 2, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 
