@@ -14,6 +14,8 @@
 // the transient and plotted iterations. Where the view goes and what history
 // it keeps is OrbitNavigator's; the window turns events into its calls.
 //
+// A screen reader gets the caption, the diagram in words and the status line.
+//
 // Its sources: orbit_window.cpp the state (layout, caption, computation),
 // orbit_window_input.cpp the mouse and keys, orbit_window_paint.cpp painting.
 
@@ -33,6 +35,7 @@
 namespace tarvel {
 
 class Services;
+class StatusLineAccessible;
 
 class OrbitDiagramLink;
 class OrbitJob;
@@ -129,6 +132,9 @@ class OrbitWindow : public QWidget {
     // diagram's size), names the view in the caption, the one place that
     // does, and asks for its diagram.
     void ApplyView();
+    // The caption and the diagram in words, as the window's accessible name
+    // and description.
+    void Describe();
     // After a navigator call: the new view applied, or the status repainted.
     void AfterNavigation(bool viewChanged);
     void SetIterations(int count);
@@ -144,6 +150,8 @@ class OrbitWindow : public QWidget {
     void PaintStatus(QPainter& painter) const;
 
     OrbitDiagramLink& m_link;
+    // The status line as text for a screen reader; a child of the window.
+    StatusLineAccessible* m_statusLine = nullptr;
     OrbitNavigator m_navigator;
     int m_transient = kDefaultIterations;
     int m_plotted = kDefaultIterations;

@@ -18,6 +18,8 @@ using namespace orbit_style;
 void OrbitWindow::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     PaintWindow(painter);
+    // What the status line now shows, for a screen reader.
+    m_statusLine->Update();
 }
 
 void OrbitWindow::PaintWindow(QPainter& painter) const {
