@@ -10,6 +10,7 @@
 #include "orbit_picture.h"
 #include "orbit_window.h"
 #include "orbit_window_style.h"
+#include "status_line_accessible.h"
 
 namespace tarvel {
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""End-to-end test of what a screen reader gets from tarvel: the real program
+"""End-to-end test of what a screen reader gets from tarvel (the dialog's
+boxes, a plot window, the readout alert, the orbit diagram): the real program
 on a private X server with a D-Bus session of its own, where Debian's AT-SPI
 bus and registry start on demand; the accessibility tree is read with
 pyatspi, as a screen reader reads it, while the mouse and keyboard drive the
@@ -143,6 +144,18 @@ def check(program, desktop, reader, step):
     desktop.wait_focus(box)
     desktop.key("Return")
     desktop.wait_window_gone(box)
+
+    step("Ctrl+D: the orbit diagram in words, its status line as text")
+    dialog.focus()
+    desktop.key("ctrl+d")
+    orbit = reader.window("Orbit Diagram: r from 2.5 to 4")
+    expect_equal(orbit.description,
+                 "Orbit diagram, r from 2.5 to 4, x from 0 to 1, 1000 + 1000 iterations",
+                 "the orbit diagram's description")
+    status = reader.find("the orbit diagram's status line",
+                         lambda node: node.getRoleName() == "status bar")
+    if "1000 + 1000 iterations" not in status.name:
+        raise AssertionError(f"the status line reads {status.name!r}")
 
     step("press Escape in the dialog")
     dialog.focus()
