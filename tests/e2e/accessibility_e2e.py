@@ -25,6 +25,9 @@ from tarvel_program import DIALOG_CAPTION, MainDialog, TarvelProgram  # noqa: E4
 from xvfb_display import XvfbDisplay  # noqa: E402
 
 R, X0, HORZ_STEP = 3.8, 0.9, 5
+# A spot of the main dialog's background left of where the orbit window
+# opens, in dialog units.
+DIALOG_CORNER = (8, 8)
 
 
 class DBusSession:
@@ -158,7 +161,10 @@ def check(program, desktop, reader, step):
         raise AssertionError(f"the status line reads {status.name!r}")
 
     step("press Escape in the dialog")
-    dialog.focus()
+    # The dialog's top-left corner: its background, clear of the orbit window.
+    desktop.click(dialog.window, DIALOG_CORNER[0] * dialog.unit_x,
+                  DIALOG_CORNER[1] * dialog.unit_y)
+    desktop.wait_focus(dialog.window)
     desktop.key("Escape")
     program.wait_exit()
 

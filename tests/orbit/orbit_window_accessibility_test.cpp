@@ -26,6 +26,7 @@ TEST(OrbitWindowAccessibility, NamesDescribesAndReadsTheStatusLine) {
     auto window = std::make_unique<OrbitWindow>(link);
     window->resize(900, 500);
     window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window.get());
     ASSERT_NE(accessible, nullptr);
     EXPECT_EQ(accessible->text(QAccessible::Name), "Orbit Diagram: r from 2.5 to 4");
