@@ -9,6 +9,7 @@
 
 #include "orbit_link.h"
 #include "orbit_window.h"
+#include "spin_until.h"
 
 namespace tarvel {
 
@@ -46,7 +47,9 @@ TEST(OrbitWindowAccessibility, NamesDescribesAndReadsTheStatusLine) {
 
     const QPoint middle = window->DiagramRect().center();
     QTest::mouseMove(window.get(), middle);
-    EXPECT_TRUE(status->text(QAccessible::Name).startsWith("r = ")) << "the mouse's r and x";
+    // The move reaches the window through the event loop.
+    EXPECT_TRUE(SpinUntil([&] { return status->text(QAccessible::Name).startsWith("r = "); }))
+        << status->text(QAccessible::Name).toStdString();
     EXPECT_EQ(status->rect().size(), QSize(900, OrbitWindow::kStatusHeight));
 }
 
