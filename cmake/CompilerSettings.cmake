@@ -13,9 +13,22 @@ else()
                         -Wmissing-declarations)
     # Never contract a*b+c into one rounding; the iteration must stay bit-exact.
     add_compile_options(-ffp-contract=off)
+    # No build folder in the objects, so two checkouts build the same bytes.
+    # The later map wins where both match: the build folder may lie inside
+    # the source folder.
+    add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
+                        -ffile-prefix-map=${PROJECT_BINARY_DIR}=build)
     if(TARVEL_WARNINGS_AS_ERRORS)
         add_compile_options(-Werror)
     endif()
+endif()
+
+# Hardening as Debian builds its packages: the C library's checked calls
+# where optimised (they need the optimiser), and relocations read-only and
+# resolved at start.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT MSVC)
+    add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+    add_link_options(LINKER:-z,relro LINKER:-z,now)
 endif()
 
 if(TARVEL_SANITIZE AND TARVEL_TSAN)

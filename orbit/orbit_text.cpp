@@ -34,6 +34,14 @@ std::string ReadingText(int period, double lyapunov) {
     return text + kSeparator + FormatText("\u03bb = %.4f", lyapunov);
 }
 
+// One end of an axis of `pixels` pixels from `end` to `other`, in the fewest
+// digits within half a pixel of it.
+std::string EndText(double end, double other, int pixels) {
+    const double halfPixel = std::abs(other - end) / (pixels > 0 ? pixels : 1) / 2;
+    return ShortestDecimal(end, [&](double read) { return std::abs(read - end) <= halfPixel; })
+        .text;
+}
+
 }  // namespace
 
 ShortDecimal ShortestDecimal(double value, const std::function<bool(double)>& names) {
@@ -72,12 +80,16 @@ ShortDecimal OrbitRowDecimal(const OrbitView& view, int height, int row) {
 }
 
 std::string OrbitCaption(const OrbitView& view, int width) {
-    const double halfColumn = (view.rMax - view.rMin) / (width > 0 ? width : 1) / 2;
-    const auto end = [&](double r) {
-        return ShortestDecimal(r, [&](double read) { return std::abs(read - r) <= halfColumn; })
-            .text;
-    };
-    return FormatText("Orbit Diagram: r from %s to %s", end(view.rMin), end(view.rMax));
+    return FormatText("Orbit Diagram: r from %s to %s", EndText(view.rMin, view.rMax, width),
+                      EndText(view.rMax, view.rMin, width));
+}
+
+std::string OrbitDescription(const OrbitView& view, int width, int height, int transient,
+                             int plotted) {
+    return FormatText("Orbit diagram, r from %s to %s, x from %s to %s, %d + %d iterations",
+                      EndText(view.rMin, view.rMax, width), EndText(view.rMax, view.rMin, width),
+                      EndText(view.xMin, view.xMax, height), EndText(view.xMax, view.xMin, height),
+                      transient, plotted);
 }
 
 std::string OrbitStatusText(const OrbitStatus& status) {

@@ -32,6 +32,11 @@ ShortDecimal OrbitRowDecimal(const OrbitView& view, int height, int row);
 // a column of it.
 std::string OrbitCaption(const OrbitView& view, int width);
 
+// The picture in words for a screen reader: "Orbit diagram, r from 2.5 to 4,
+// x from 0 to 1, 1000 + 1000 iterations"; the ends of x within half a row.
+std::string OrbitDescription(const OrbitView& view, int width, int height, int transient,
+                             int plotted);
+
 // What the status line reads.
 struct OrbitStatus {
     // The mouse's column and row, when it is over the diagram.

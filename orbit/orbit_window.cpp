@@ -19,12 +19,17 @@
 #include "orbit_link.h"
 #include "orbit_picture.h"
 #include "orbit_window_style.h"
+#include "status_line_accessible.h"
 
 namespace tarvel {
 
 using namespace orbit_style;
 
 OrbitWindow::OrbitWindow(OrbitDiagramLink& link) : QWidget(nullptr), m_link(link) {
+    // First, before anything asks for the window's accessible interface.
+    m_statusLine = new StatusLineAccessible(
+        *this, [this] { return StatusText(); },
+        [this] { return QRect(0, height() - kStatusHeight, width(), kStatusHeight); });
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -113,6 +118,7 @@ void OrbitWindow::SetMarkerR(double r) {
 void OrbitWindow::SetIterations(int count) {
     m_navigator.EndRun();
     m_transient = m_plotted = std::clamp(count, kMinIterations, kMaxIterations);
+    Describe();
     Recompute();
     update();
 }
@@ -123,8 +129,16 @@ void OrbitWindow::ApplyView() {
     // A wider diagram may need a wider range at the precision limit.
     m_navigator.Resize(area.width(), area.height());
     setWindowTitle(FromUtf8(OrbitCaption(View(), area.width())));
+    Describe();
     Recompute();
     update();
+}
+
+void OrbitWindow::Describe() {
+    const QRect area = DiagramRect();
+    setAccessibleName(windowTitle());
+    setAccessibleDescription(
+        FromUtf8(OrbitDescription(View(), area.width(), area.height(), m_transient, m_plotted)));
 }
 
 void OrbitWindow::AfterNavigation(bool viewChanged) {

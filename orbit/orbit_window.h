@@ -16,6 +16,8 @@
 // history it keeps is OrbitNavigator's; the window turns events into its
 // calls.
 //
+// A screen reader gets the caption, the diagram in words and the status line.
+//
 // Its sources: orbit_window.cpp the state (layout, caption, computation),
 // orbit_window_input.cpp the mouse and keys, orbit_window_paint.cpp painting
 // (cascade_marks_paint.cpp the cascade's marks).
@@ -36,6 +38,7 @@
 namespace tarvel {
 
 class Services;
+class StatusLineAccessible;
 
 class CascadeWindow;
 class OrbitDiagramLink;
@@ -141,6 +144,9 @@ class OrbitWindow : public QWidget {
     // diagram's size), names the view in the caption, the one place that
     // does, and asks for its diagram.
     void ApplyView();
+    // The caption and the diagram in words, as the window's accessible name
+    // and description.
+    void Describe();
     // After a navigator call: the new view applied, or the status repainted.
     void AfterNavigation(bool viewChanged);
     void SetIterations(int count);
@@ -156,6 +162,8 @@ class OrbitWindow : public QWidget {
     void PaintStatus(QPainter& painter) const;
 
     OrbitDiagramLink& m_link;
+    // The status line as text for a screen reader; a child of the window.
+    StatusLineAccessible* m_statusLine = nullptr;
     OrbitNavigator m_navigator;
     int m_transient = kDefaultIterations;
     int m_plotted = kDefaultIterations;

@@ -13,6 +13,7 @@
 #include "orbit_picture.h"
 #include "orbit_window.h"
 #include "orbit_window_style.h"
+#include "status_line_accessible.h"
 
 namespace tarvel {
 
@@ -21,6 +22,8 @@ using namespace orbit_style;
 void OrbitWindow::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     PaintWindow(painter);
+    // What the status line now shows, for a screen reader.
+    m_statusLine->Update();
 }
 
 void OrbitWindow::PaintWindow(QPainter& painter) const {

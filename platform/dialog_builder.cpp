@@ -10,11 +10,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStringList>
 #include <QStyle>
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 
+#include "dialog_labels.h"
 #include "dialog_text_fit.h"
 
 namespace tarvel {
@@ -143,6 +145,28 @@ Qt::WindowFlags WindowFlagsOf(std::uint32_t style) {
     return flags;
 }
 
+// A screen reader names an edit box by the static texts beside it. The first
+// becomes the box's buddy, for the "labelled by" relation, unless its text
+// holds an '&' that a buddy would turn into an underlined access key.
+void NameEditBoxesByTheirLabels(const DialogTemplate& dialogTemplate,
+                                const std::vector<QWidget*>& widgets) {
+    for (std::size_t i = 0; i < widgets.size(); ++i) {
+        const std::vector<std::size_t> labels = EditLabelIndices(dialogTemplate.controls, i);
+        QStringList texts;
+        for (std::size_t label : labels) {
+            texts += static_cast<QLabel*>(widgets[label])->text();
+        }
+        if (texts.isEmpty()) {
+            continue;
+        }
+        widgets[i]->setAccessibleName(texts.join(u' '));
+        auto* first = static_cast<QLabel*>(widgets[labels.front()]);
+        if (!first->text().contains(u'&')) {
+            first->setBuddy(widgets[i]);
+        }
+    }
+}
+
 }  // namespace
 
 DialogBaseUnits BaseUnitsFromMetrics(int alphabetWidth, int fontHeight) {
@@ -229,9 +253,11 @@ DialogControls BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate
     }
 
     DialogControls controls;
+    std::vector<QWidget*> widgets;
     QWidget* previousInTabOrder = nullptr;
     for (const ControlTemplate& control : dialogTemplate.controls) {
         QWidget* widget = MakeControl(dialog, control, loadIcon);
+        widgets.push_back(widget);
         widget->setObjectName(ToQString(control.idName));
         widget->setGeometry(ControlGeometry(dialog, control, units));
         widget->setEnabled((control.style & ControlStyle::Disabled) == 0);
@@ -247,6 +273,7 @@ DialogControls BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate
     if (!FontCandidates(ToQString(dialogTemplate.fontName)).contains(font.family())) {
         FitTextsToControls(font, controls.InTemplateOrder());
     }
+    NameEditBoxesByTheirLabels(dialogTemplate, widgets);
     return controls;
 }
 

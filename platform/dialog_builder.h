@@ -7,6 +7,8 @@
 // Enter presses the focused button; the DEFPUSHBUTTON is the default one),
 // LTEXT a QLabel, EDITTEXT a QLineEdit, AUTOCHECKBOX a QCheckBox (right to left
 // for LeftText), ICON a QLabel with the pixmap at the standard icon size.
+// Each edit box takes the static texts beside it as its accessible name
+// (dialog_labels.h), which changes no pixel and no tab order.
 
 #include <QPointer>
 #include <QRect>

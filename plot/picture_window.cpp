@@ -12,6 +12,7 @@
 
 #include "figure_actions.h"
 #include "paint_record.h"
+#include "plot_description.h"
 #include "plotted_values.h"
 #include "point_readout.h"
 #include "points_export.h"
@@ -61,6 +62,7 @@ int CPictureWindow::ShowRun(int format, int horzStep, double r, double x0, int o
         return 1;
     }
     setWindowTitle(QString::fromStdString(m_record.m_strTitle));
+    Describe();
     PlaceAndShow(0, 0, area.width, area.height);
     return 1;
 }
@@ -80,9 +82,16 @@ int CPictureWindow::ShowSeries(const std::string& title, int x, int y, int horzS
     for (int i = 0; i < m_record.m_nPoints; ++i) {
         m_record.m_dX[i] = values[i];
     }
+    Describe();
     const PlotArea area = FormatPlotArea(FORMAT_WAVE, screenWidth);
     PlaceAndShow(x, y, area.width, area.height);
     return 1;
+}
+
+void CPictureWindow::Describe() {
+    // The picture is pixels only: a screen reader reads the caption and this.
+    setAccessibleName(windowTitle());
+    setAccessibleDescription(QString::fromStdString(PlotDescription(m_record)));
 }
 
 void CPictureWindow::PlaceAndShow(int x, int y, int clientWidth, int clientHeight) {

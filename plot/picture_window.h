@@ -68,6 +68,9 @@ class CPictureWindow : public QWidget {
 
   private:
     bool CheckWindow();
+    // The caption and the plot in words, as the window's accessible name and
+    // description.
+    void Describe();
     void PlaceAndShow(int x, int y, int clientWidth, int clientHeight);
     bool CanBeSeen() const;
     // Paints the window as a whole now if it can be seen, else once it is

@@ -11,6 +11,8 @@ test_packages=(python3 googletest libgtest-dev libgmock-dev libbenchmark-dev loc
                clang libclang-rt-14-dev
                xvfb xdotool xclip x11-utils imagemagick poppler-utils
                desktop-file-utils appstream
+               lintian dpkg-dev file man-db binutils
+               dbus at-spi2-core python3-pyatspi
                g++-mingw-w64-x86-64-posix wine64)
 
 packages=("${build_packages[@]}")

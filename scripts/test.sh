@@ -3,7 +3,9 @@
 # every test through CTest; then builds the Qt-free layers alone, without Qt,
 # and runs their tests under ThreadSanitizer, which proves that those layers
 # need no Qt and that the threaded code is free of data races; last builds
-# those layers for Windows and runs their tests under Wine.
+# those layers for Windows and runs their tests under Wine; and last builds the
+# Debian package and checks it without installing it (lintian, its fields and
+# contents, the unpacked program starting).
 # Arguments go to the first CTest run (for example -R or -L).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,3 +23,8 @@ ctest --preset tsan
 cmake --preset windows-cross
 cmake --build --preset windows-cross
 ctest --preset windows-cross
+
+# The Debian package, checked without root and without installing it.
+cmake --preset release
+cmake --build --preset release
+tests/package/check_package.sh build/release

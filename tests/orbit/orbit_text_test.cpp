@@ -111,6 +111,18 @@ INSTANTIATE_TEST_SUITE_P(
         CaptionRow{"wholeDomain", OrbitView{0, 5, 0, 1}, 1, "Orbit Diagram: r from 0 to 5"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// The screen reader's words: both axes, each end as briefly as its pixel allows.
+TEST(OrbitDescription, NamesBothRangesAndTheIterations) {
+    EXPECT_EQ(OrbitDescription(kDefaultOrbitView, 900, 520, 1000, 1000),
+              "Orbit diagram, r from 2.5 to 4, x from 0 to 1, 1000 + 1000 iterations");
+    EXPECT_EQ(
+        OrbitDescription(OrbitView{3.828427124746, 3.828427124747, 0.2, 0.3}, 1000, 100, 4000, 125),
+        "Orbit diagram, r from 3.828427124746 to 3.828427124747, x from 0.2 to 0.3, "
+        "4000 + 125 iterations");
+    EXPECT_EQ(OrbitDescription(OrbitView{3.5, 3.6, 0.123456, 0.5}, 100, 10, 1000, 1000),
+              "Orbit diagram, r from 3.5 to 3.6, x from 0.12 to 0.5, 1000 + 1000 iterations");
+}
+
 struct StatusRow {
     const char* name;
     OrbitStatus status;

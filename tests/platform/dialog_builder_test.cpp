@@ -230,6 +230,15 @@ TEST_F(BuiltDialog, StaticTextsDropAccessKeyMarksUnlessNoPrefix) {
     EXPECT_EQ(widgets[1]->focusPolicy(), Qt::NoFocus);
 }
 
+// The label's '&' stays plain text: as the edit box's buddy it would become an
+// underlined access key, so the box is named but the label gets no buddy.
+TEST_F(BuiltDialog, EditBoxIsNamedByItsLabelWithoutAnAccessKey) {
+    const auto widgets = m_controls.InTemplateOrder();
+    EXPECT_EQ(widgets[2]->accessibleName(), "Fish & Chips");
+    EXPECT_EQ(qobject_cast<QLabel*>(widgets[1])->buddy(), nullptr);
+    EXPECT_EQ(widgets[4]->accessibleName(), "") << "a button keeps its own text";
+}
+
 TEST_F(BuiltDialog, TabOrderIsTemplateOrderOverTheTabStops) {
     // Labels, the button without a tab stop and the disabled one are left out;
     // Qt skips the disabled one itself, so it stays in the chain.

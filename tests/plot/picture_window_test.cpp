@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QTest>
@@ -83,6 +84,22 @@ TEST_F(PictureWindowTest, SeriesIsAWavePlotWithMidlineAndEmptyTitle) {
     EXPECT_EQ(record.m_bMultipleRuns, 0);
     EXPECT_EQ(record.m_strTitle, "");
     EXPECT_EQ(record.m_dX[1], 0.75);
+}
+
+// A screen reader gets the caption and the plot in words.
+TEST_F(PictureWindowTest, AccessibleNameIsTheCaptionAndDescriptionThePlotInWords) {
+    window->ShowRun(FORMAT_WAVE, 5, 3.8, 0.9, 1);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window.get());
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "Results for r=3.800, x=0.900 (m)");
+    EXPECT_EQ(accessible->text(QAccessible::Description),
+              "Wave plot of 300 steps for r = 3.8, x(0) = 0.9, three runs");
+
+    const double values[] = {0.25, 0.75, 0.5};
+    window->ShowSeries("Earth Climate", 0, 0, 7, values, 3);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "Earth Climate");
+    EXPECT_EQ(accessible->text(QAccessible::Description),
+              "Wave plot of 3 points read from a file, with a mid-line");
 }
 
 TEST_F(PictureWindowTest, WaveWidthFollowsTheScreen) {
