@@ -1,6 +1,9 @@
 // The orbit diagram's cost, each figure beside its yardstick in the same run.
-// Workload: 1200 x 700 pixels, r from 2.5 to 4, x(0) = 0.9, 1000 transient and
-// 1000 plotted iterations per column, counts binned, lambda computed.
+// Workloads: 1200 x 700 pixels and twice that each way, 2400 x 1400 (the same
+// window on a screen of device pixel ratio 2); r from 2.5 to 4, x(0) = 0.9,
+// 1000 transient and 1000 plotted iterations per column, counts binned,
+// lambda computed. Each figure is named for its size, e.g.
+// OrbitDiagram/2400x1400/threads:2:
 //  - OrbitDiagram/threads:N  the engine as the window calls it;
 //  - ScalarColumns           a plain loop over the columns: IterateLogisticMap,
 //                            then binning and a logarithm per value;
@@ -12,9 +15,12 @@
 // bench/run_orbit_bench.sh prints the ratios with the numpy way beside them.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "logistic_map.h"
@@ -30,47 +36,49 @@
 namespace tarvel {
 namespace {
 
-constexpr int kWidth = 1200;
-constexpr int kHeight = 700;
 constexpr double kStart = 0.9;
 constexpr int kTransient = 1000;
 constexpr int kPlotted = 1000;
-constexpr int kBlocks = (kWidth + kOrbitLanes - 1) / kOrbitLanes;
 
-OrbitRequest Workload() {
-    return {kDefaultOrbitView, kWidth, kHeight, kStart, kTransient, kPlotted};
+struct Size {
+    int width;
+    int height;
+    int Blocks() const { return (width + kOrbitLanes - 1) / kOrbitLanes; }
+    std::int64_t Values(int steps) const {
+        return static_cast<std::int64_t>(Blocks()) * kOrbitLanes * steps;
+    }
+    std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+constexpr Size kSizes[] = {{1200, 700}, {2400, 1400}};
+
+OrbitRequest Workload(Size size) {
+    return {kDefaultOrbitView, size.width, size.height, kStart, kTransient, kPlotted};
 }
 
-void OrbitDiagram(benchmark::State& state) {
+void OrbitDiagram(benchmark::State& state, Size size) {
     const int threads = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        auto diagram = ComputeOrbitDiagram(Workload(), {}, threads);
+        auto diagram = ComputeOrbitDiagram(Workload(size), {}, threads);
         benchmark::DoNotOptimize(diagram);
     }
-    state.SetItemsProcessed(state.iterations() * kWidth * (kTransient + kPlotted));
+    state.SetItemsProcessed(state.iterations() * size.width * (kTransient + kPlotted));
 }
-BENCHMARK(OrbitDiagram)
-    ->ArgName("threads")
-    ->Arg(1)
-    ->Arg(2)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
 
-void ScalarColumns(benchmark::State& state) {
+void ScalarColumns(benchmark::State& state, Size size) {
     const OrbitView view = kDefaultOrbitView;
-    const OrbitRowMap rows(view, kHeight);
+    const OrbitRowMap rows(view, size.height);
     std::vector<double> values(kTransient + kPlotted);
     for (auto _ : state) {
-        std::vector<std::uint32_t> counts(static_cast<std::size_t>(kWidth) * kHeight);
-        std::vector<double> lyapunov(kWidth);
-        for (int column = 0; column < kWidth; ++column) {
-            const double r = OrbitColumnR(view, kWidth, column);
+        std::vector<std::uint32_t> counts(static_cast<std::size_t>(size.width) * size.height);
+        std::vector<double> lyapunov(size.width);
+        for (int column = 0; column < size.width; ++column) {
+            const double r = OrbitColumnR(view, size.width, column);
             IterateLogisticMap(kStart, r, kTransient + kPlotted, values.data());
             double sum = 0;
             for (int i = kTransient; i < kTransient + kPlotted; ++i) {
                 const int row = rows.Row(values[i]);
                 if (row >= 0) {
-                    ++counts[static_cast<std::size_t>(column) * kHeight + row];
+                    ++counts[static_cast<std::size_t>(column) * size.height + row];
                 }
                 sum += std::log(std::abs(r * (1 - 2 * values[i])));
             }
@@ -79,33 +87,31 @@ void ScalarColumns(benchmark::State& state) {
         benchmark::DoNotOptimize(counts.data());
         benchmark::DoNotOptimize(lyapunov.data());
     }
-    state.SetItemsProcessed(state.iterations() * kWidth * (kTransient + kPlotted));
+    state.SetItemsProcessed(state.iterations() * size.width * (kTransient + kPlotted));
 }
-BENCHMARK(ScalarColumns)->Unit(benchmark::kMillisecond);
 
-std::vector<OrbitLanes> WorkloadLanes() {
-    std::vector<OrbitLanes> blocks(kBlocks);
-    for (int block = 0; block < kBlocks; ++block) {
+std::vector<OrbitLanes> WorkloadLanes(Size size) {
+    std::vector<OrbitLanes> blocks(size.Blocks());
+    for (int block = 0; block < size.Blocks(); ++block) {
         for (int lane = 0; lane < kOrbitLanes; ++lane) {
-            const int column = std::min(block * kOrbitLanes + lane, kWidth - 1);
-            blocks[block].r[lane] = OrbitColumnR(kDefaultOrbitView, kWidth, column);
+            const int column = std::min(block * kOrbitLanes + lane, size.width - 1);
+            blocks[block].r[lane] = OrbitColumnR(kDefaultOrbitView, size.width, column);
         }
         StartOrbitLanes(blocks[block], kStart);
     }
     return blocks;
 }
 
-void OrbitIteration(benchmark::State& state) {
-    std::vector<OrbitLanes> blocks = WorkloadLanes();
+void OrbitIteration(benchmark::State& state, Size size) {
+    std::vector<OrbitLanes> blocks = WorkloadLanes(size);
     for (auto _ : state) {
         for (OrbitLanes& lanes : blocks) {
             AdvanceOrbitLanes(lanes, kTransient + kPlotted);
         }
         benchmark::DoNotOptimize(blocks.data());
     }
-    state.SetItemsProcessed(state.iterations() * kBlocks * kOrbitLanes * (kTransient + kPlotted));
+    state.SetItemsProcessed(state.iterations() * size.Values(kTransient + kPlotted));
 }
-BENCHMARK(OrbitIteration)->Unit(benchmark::kMillisecond);
 
 // Independent chains of two multiplies, as many lanes again as the iteration
 // has, by factors whose product is 1 so the values stay put.
@@ -125,25 +131,24 @@ TARVEL_LANE_CLONES __attribute__((noinline)) void MultiplyChains(double* chains,
     std::memcpy(chains, x, sizeof x);
 }
 
-void MultiplyBound(benchmark::State& state) {
+void MultiplyBound(benchmark::State& state, Size size) {
     std::vector<double> chains(kBoundLanes, 0.5);
     const double factors[2] = {1.25, 0.8};
     benchmark::DoNotOptimize(factors);
     // The same number of values as OrbitIteration.
-    const int steps = kBlocks * kOrbitLanes * (kTransient + kPlotted) / kBoundLanes;
+    const auto steps = static_cast<int>(size.Values(kTransient + kPlotted) / kBoundLanes);
     for (auto _ : state) {
         MultiplyChains(chains.data(), factors, steps);
         benchmark::DoNotOptimize(chains.data());
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(steps) * kBoundLanes);
 }
-BENCHMARK(MultiplyBound)->Unit(benchmark::kMillisecond);
 
 // The plotted phase's parts, over the whole workload's plotted values.
 struct Recorded {
-    std::vector<OrbitLanes> lanes = WorkloadLanes();
+    std::vector<OrbitLanes> lanes;
     std::vector<std::vector<double>> values;
-    Recorded() {
+    explicit Recorded(Size size) : lanes(WorkloadLanes(size)) {
         for (OrbitLanes& block : lanes) {
             AdvanceOrbitLanes(block, kTransient);
             values.emplace_back(static_cast<std::size_t>(kPlotted) * kOrbitLanes);
@@ -152,8 +157,8 @@ struct Recorded {
     }
 };
 
-void OrbitRecord(benchmark::State& state) {
-    std::vector<OrbitLanes> blocks = WorkloadLanes();
+void OrbitRecord(benchmark::State& state, Size size) {
+    std::vector<OrbitLanes> blocks = WorkloadLanes(size);
     std::vector<double> values(static_cast<std::size_t>(kPlotted) * kOrbitLanes);
     for (auto _ : state) {
         for (OrbitLanes& lanes : blocks) {
@@ -161,39 +166,62 @@ void OrbitRecord(benchmark::State& state) {
             benchmark::DoNotOptimize(values.data());
         }
     }
-    state.SetItemsProcessed(state.iterations() * kBlocks * kOrbitLanes * kPlotted);
+    state.SetItemsProcessed(state.iterations() * size.Values(kPlotted));
 }
-BENCHMARK(OrbitRecord)->Unit(benchmark::kMillisecond);
 
-void OrbitLyapunovSum(benchmark::State& state) {
-    const Recorded recorded;
+void OrbitLyapunovSum(benchmark::State& state, Size size) {
+    const Recorded recorded(size);
     for (auto _ : state) {
-        for (int block = 0; block < kBlocks; ++block) {
+        for (int block = 0; block < size.Blocks(); ++block) {
             OrbitLyapunov lyapunov;
             lyapunov.Add(recorded.lanes[block].r, recorded.values[block].data(), kPlotted);
             benchmark::DoNotOptimize(lyapunov.Exponent(0));
         }
     }
-    state.SetItemsProcessed(state.iterations() * kBlocks * kOrbitLanes * kPlotted);
+    state.SetItemsProcessed(state.iterations() * size.Values(kPlotted));
 }
-BENCHMARK(OrbitLyapunovSum)->Name("OrbitLyapunov")->Unit(benchmark::kMillisecond);
 
-void OrbitBinning(benchmark::State& state) {
-    const Recorded recorded;
-    OrbitBinner binner(kDefaultOrbitView, kHeight);
-    std::vector<std::uint32_t> counts(static_cast<std::size_t>(kBlocks) * kOrbitLanes * kHeight);
+void OrbitBinning(benchmark::State& state, Size size) {
+    const Recorded recorded(size);
+    OrbitBinner binner(kDefaultOrbitView, size.height);
+    std::vector<std::uint32_t> counts(static_cast<std::size_t>(size.Blocks()) * kOrbitLanes *
+                                      size.height);
     for (auto _ : state) {
-        for (int block = 0; block < kBlocks; ++block) {
-            binner.Start(counts.data() + static_cast<std::size_t>(block) * kOrbitLanes * kHeight,
-                         kOrbitLanes);
+        for (int block = 0; block < size.Blocks(); ++block) {
+            binner.Start(
+                counts.data() + static_cast<std::size_t>(block) * kOrbitLanes * size.height,
+                kOrbitLanes);
             binner.Add(recorded.values[block].data(), kPlotted);
             binner.Finish();
         }
         benchmark::DoNotOptimize(counts.data());
     }
-    state.SetItemsProcessed(state.iterations() * kBlocks * kOrbitLanes * kPlotted);
+    state.SetItemsProcessed(state.iterations() * size.Values(kPlotted));
 }
-BENCHMARK(OrbitBinning)->Unit(benchmark::kMillisecond);
+
+// Every figure at every size, named "<figure>/<width>x<height>".
+const bool kRegistered = [] {
+    using Figure = void (*)(benchmark::State&, Size);
+    const std::pair<const char*, Figure> figures[] = {
+        {"ScalarColumns", ScalarColumns}, {"OrbitIteration", OrbitIteration},
+        {"MultiplyBound", MultiplyBound}, {"OrbitRecord", OrbitRecord},
+        {"OrbitLyapunov", OrbitLyapunovSum}, {"OrbitBinning", OrbitBinning},
+    };
+    for (const Size size : kSizes) {
+        benchmark::RegisterBenchmark(("OrbitDiagram/" + size.Name()).c_str(), OrbitDiagram, size)
+            ->ArgName("threads")
+            ->Arg(1)
+            ->Arg(2)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+        for (const auto& [name, figure] : figures) {
+            benchmark::RegisterBenchmark((std::string(name) + "/" + size.Name()).c_str(), figure,
+                                         size)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    return true;
+}();
 
 }  // namespace
 }  // namespace tarvel

@@ -2,7 +2,9 @@
 # The orbit diagram's speed against its yardsticks, as ratios of medians taken
 # in one run: the numpy way teaching notebooks use (bench/orbit_numpy.py), a
 # plain scalar loop over the columns, and the machine's multiply throughput
-# for the iteration (see bench/orbit_bench.cpp for what each figure measures).
+# for the iteration (see bench/orbit_bench.cpp for what each figure measures),
+# at 1200 x 700 and at 2400 x 1400, the same window's device pixels on a 2x
+# screen.
 # Goals: >= 40 x numpy, >= 5 x the scalar loop, iteration <= 2 x the bound.
 #
 # Usage: bench/run_orbit_bench.sh [repetitions]      (default 15)
@@ -36,43 +38,48 @@ python=/usr/bin/python3
 
 export LC_ALL=C
 cpu=$(lscpu | sed -n 's/^Model name:[[:space:]]*//p' | head -n 1)
-echo "Orbit diagram, 1200 x 700, r 2.5..4, 1000 + 1000 iterations: $cpu, $(nproc) cores," \
-    "$(cat /proc/loadavg | cut -d' ' -f1-3) load"
+echo "Orbit diagram, 1200 x 700 and 2400 x 1400 (a 2x screen), r 2.5..4," \
+    "1000 + 1000 iterations: $cpu, $(nproc) cores, $(cat /proc/loadavg | cut -d' ' -f1-3) load"
 echo "Reproduce: bench/run_orbit_bench.sh $repetitions"
-echo
 
 ours=$(mktemp)
 trap 'rm -f "$ours"' EXIT
 "$bench" --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
     --benchmark_format=csv 2>/dev/null >"$ours"
-numpy_ms=$("$python" bench/orbit_numpy.py "$repetitions" | sed -n 's/^numpy_median_ms //p')
 
-awk -F, -v numpy="$numpy_ms" '
-    /_median"?,/ {
-        name = $1; gsub(/"/, "", name); sub(/(\/real_time)?_median$/, "", name)
-        ms = $3
-        if ($5 ~ /us/) ms /= 1000
-        if ($5 ~ /ns/) ms /= 1e6
-        time[name] = ms
-        order[++n] = name
-    }
-    END {
-        printf "Medians of %s repetitions (ms per whole workload)\n", "'"$repetitions"'"
-        printf "  %-24s %9.3f\n", "numpy (orbit_numpy.py)", numpy
-        for (i = 1; i <= n; ++i) printf "  %-24s %9.3f\n", order[i], time[order[i]]
-        both = time["OrbitDiagram/threads:2"]; one = time["OrbitDiagram/threads:1"]
-        print ""
-        print "Ratios"
-        printf "  numpy / diagram on 2 threads          %6.1f x   (goal >= 40)\n", numpy / both
-        printf "  numpy / diagram on 1 thread           %6.1f x\n", numpy / one
-        printf "  scalar loop / diagram on 2 threads    %6.1f x   (goal >= 5)\n", time["ScalarColumns"] / both
-        printf "  scalar loop / diagram on 1 thread     %6.1f x\n", time["ScalarColumns"] / one
-        printf "  iteration / multiply bound            %6.2f x   (goal <= 2)\n", time["OrbitIteration"] / time["MultiplyBound"]
-        print ""
-        print "Where one thread spends its time (parts measured alone, same values)"
-        parts = time["OrbitIteration"] / 2 + time["OrbitRecord"] + time["OrbitLyapunov"] + time["OrbitBinning"]
-        printf "  transient iteration  %6.3f ms  %3.0f %%\n", time["OrbitIteration"] / 2, 100 * time["OrbitIteration"] / 2 / parts
-        printf "  plotted iteration    %6.3f ms  %3.0f %%\n", time["OrbitRecord"], 100 * time["OrbitRecord"] / parts
-        printf "  lambda               %6.3f ms  %3.0f %%\n", time["OrbitLyapunov"], 100 * time["OrbitLyapunov"] / parts
-        printf "  binning              %6.3f ms  %3.0f %%\n", time["OrbitBinning"], 100 * time["OrbitBinning"] / parts
-    }' "$ours"
+for size in 1200x700 2400x1400; do
+    numpy_ms=$("$python" bench/orbit_numpy.py "$repetitions" ${size/x/ } |
+        sed -n 's/^numpy_median_ms //p')
+    echo
+    awk -F, -v numpy="$numpy_ms" -v size="$size" -v repetitions="$repetitions" '
+        # Names are <figure>/<size>[/threads:N][/real_time]_median.
+        /_median"?,/ {
+            name = $1; gsub(/"/, "", name); sub(/(\/real_time)?_median$/, "", name)
+            n = split(name, part, "/")
+            if (part[2] != size) next
+            figure = part[1]; if (n > 2) figure = figure "/" part[3]
+            ms = $3
+            if ($5 ~ /us/) ms /= 1000
+            if ($5 ~ /ns/) ms /= 1e6
+            time[figure] = ms
+            order[++count] = figure
+        }
+        END {
+            printf "%s: medians of %s repetitions (ms per whole workload)\n", size, repetitions
+            printf "  %-24s %9.3f\n", "numpy (orbit_numpy.py)", numpy
+            for (i = 1; i <= count; ++i) printf "  %-24s %9.3f\n", order[i], time[order[i]]
+            both = time["OrbitDiagram/threads:2"]; one = time["OrbitDiagram/threads:1"]
+            print "Ratios"
+            printf "  numpy / diagram on 2 threads          %6.1f x   (goal >= 40)\n", numpy / both
+            printf "  numpy / diagram on 1 thread           %6.1f x\n", numpy / one
+            printf "  scalar loop / diagram on 2 threads    %6.1f x   (goal >= 5)\n", time["ScalarColumns"] / both
+            printf "  scalar loop / diagram on 1 thread     %6.1f x\n", time["ScalarColumns"] / one
+            printf "  iteration / multiply bound            %6.2f x   (goal <= 2)\n", time["OrbitIteration"] / time["MultiplyBound"]
+            print "Where one thread spends its time (parts measured alone, same values)"
+            parts = time["OrbitIteration"] / 2 + time["OrbitRecord"] + time["OrbitLyapunov"] + time["OrbitBinning"]
+            printf "  transient iteration  %7.3f ms  %3.0f %%\n", time["OrbitIteration"] / 2, 100 * time["OrbitIteration"] / 2 / parts
+            printf "  plotted iteration    %7.3f ms  %3.0f %%\n", time["OrbitRecord"], 100 * time["OrbitRecord"] / parts
+            printf "  lambda               %7.3f ms  %3.0f %%\n", time["OrbitLyapunov"], 100 * time["OrbitLyapunov"] / parts
+            printf "  binning              %7.3f ms  %3.0f %%\n", time["OrbitBinning"], 100 * time["OrbitBinning"] / parts
+        }' "$ours"
+done
