@@ -203,8 +203,8 @@ void OrbitBinning(benchmark::State& state, Size size) {
 const bool kRegistered = [] {
     using Figure = void (*)(benchmark::State&, Size);
     const std::pair<const char*, Figure> figures[] = {
-        {"ScalarColumns", ScalarColumns}, {"OrbitIteration", OrbitIteration},
-        {"MultiplyBound", MultiplyBound}, {"OrbitRecord", OrbitRecord},
+        {"ScalarColumns", ScalarColumns},    {"OrbitIteration", OrbitIteration},
+        {"MultiplyBound", MultiplyBound},    {"OrbitRecord", OrbitRecord},
         {"OrbitLyapunov", OrbitLyapunovSum}, {"OrbitBinning", OrbitBinning},
     };
     for (const Size size : kSizes) {

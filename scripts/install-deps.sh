@@ -7,7 +7,7 @@ set -euo pipefail
 # in, so it opens as the README shows it.
 build_packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libcanberra-dev libgif-dev
                 fonts-dejavu-core fonts-liberation2)
-test_packages=(python3 googletest libgtest-dev libgmock-dev libbenchmark-dev locales
+test_packages=(python3 python3-numpy googletest libgtest-dev libgmock-dev libbenchmark-dev locales
                clang libclang-rt-14-dev
                xvfb xdotool xclip x11-utils imagemagick poppler-utils
                desktop-file-utils appstream
