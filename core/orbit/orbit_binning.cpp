@@ -19,7 +19,8 @@ static_assert(kOrbitLanes % kCountLanes == 0);
 // instead of branches, so that the compiler vectorises it; row 0 for a value
 // not to be counted, which `notCounted` counts per lane. The row is Row's
 // truncation and cap at the last row in the other order (the same for a
-// whole-number cap), so what is converted to int is always in range.
+// whole-number cap), so what is converted to int is always in range: the cap
+// is written so that it also takes the place of a NaN or infinite product.
 TARVEL_LANE_CLONES void FindPixels(const double* __restrict values, int steps,
                                    const OrbitRowMap& map, const std::int32_t* columnStart,
                                    const std::int64_t* hasColumn, std::int32_t* __restrict at,
@@ -35,7 +36,7 @@ TARVEL_LANE_CLONES void FindPixels(const double* __restrict values, int steps,
             const std::uint64_t counted =
                 std::uint64_t{0} -
                 static_cast<std::uint64_t>((x >= xMin) & (x <= xMax) & (hasColumn[lane] != 0));
-            const double row = std::min((xMax - x) * scale, lastRow);
+            const double row = std::min(lastRow, (xMax - x) * scale);
             const double kept = std::bit_cast<double>(std::bit_cast<std::uint64_t>(row) & counted);
             at[first + lane] = columnStart[lane] + static_cast<std::int32_t>(kept);
             notCounted[lane] += counted + 1;  // all ones + 1 = 0

@@ -4,9 +4,11 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <system_error>
 #include <thread>
 
+#include "logistic_map.h"
 #include "orbit_binning.h"
 #include "orbit_lanes.h"
 #include "orbit_lyapunov.h"
@@ -36,11 +38,27 @@ struct BlockOutput {
     OrbitBinner* binner = nullptr;
     double* lyapunov = nullptr;
     int* period = nullptr;
+    int* escape = nullptr;
     std::vector<double>* traces = nullptr;  // one per used lane; null: none
 };
 
+// A thread's working memory, taken before the work starts.
+struct Scratch {
+    std::vector<double> chunk = std::vector<double>(std::size_t{kChunkSteps} * kOrbitLanes);
+    std::vector<double> cycle = std::vector<double>(kOrbitCycleHistory);
+};
+
+// The period of a lane with lambda < 0 whose last chunk repeats with no
+// period up to kOrbitMaxPeriod: a longer cycle, looked for in the last
+// `steps` values, iterated again from `history` (the lanes as they were
+// before those steps) by IterateLogisticMap, which gives the same bits.
+int LongCyclePeriod(const OrbitLanes& history, int lane, int steps, std::vector<double>& cycle) {
+    IterateLogisticMap(history.x[lane], history.r[lane], steps, cycle.data());
+    return DetectLongOrbitCycle(cycle.data(), steps);
+}
+
 // Runs one block: false when stopped.
-bool RunBlock(OrbitLanes& lanes, double x0, int transient, int plotted, double* scratch,
+bool RunBlock(OrbitLanes& lanes, double x0, int transient, int plotted, Scratch& scratch,
               const BlockOutput& out, const std::stop_token& stop, const OrbitProgress& progress) {
     StartOrbitLanes(lanes, x0);
     for (int done = 0; done < transient; done += kTransientSlice) {
@@ -56,20 +74,27 @@ bool RunBlock(OrbitLanes& lanes, double x0, int transient, int plotted, double* 
     if (out.counts != nullptr) {
         out.binner->Start(out.counts, out.used);
     }
+    double* values = scratch.chunk.data();
+    OrbitLanes history;  // the lanes before the last historySteps steps
+    int historySteps = 0;
     int steps = plotted - (plotted - 1) / kChunkSteps * kChunkSteps;
     for (int done = 0; done < plotted; done += steps, steps = kChunkSteps) {
         if (stop.stop_requested()) {
             return false;
         }
-        RecordOrbitLanes(lanes, steps, scratch);
-        lyapunov.Add(lanes.r, scratch, steps);
+        if (historySteps == 0 && plotted - done <= kOrbitCycleHistory) {
+            history = lanes;
+            historySteps = plotted - done;
+        }
+        RecordOrbitLanes(lanes, steps, values);
+        lyapunov.Add(lanes.r, values, steps);
         if (out.counts != nullptr) {
-            out.binner->Add(scratch, steps);
+            out.binner->Add(values, steps);
         }
         if (out.traces != nullptr) {
             for (int lane = 0; lane < out.used; ++lane) {
                 for (int step = 0; step < steps; ++step) {
-                    out.traces[lane].push_back(scratch[step * kOrbitLanes + lane]);
+                    out.traces[lane].push_back(values[step * kOrbitLanes + lane]);
                 }
             }
         }
@@ -80,11 +105,21 @@ bool RunBlock(OrbitLanes& lanes, double x0, int transient, int plotted, double* 
     if (out.counts != nullptr) {
         out.binner->Finish();
     }
-    // The last chunk is still in `scratch`, and `steps` is its length.
+    // The last chunk is still in `values`, and `steps` is its length.
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     for (int lane = 0; lane < out.used; ++lane) {
-        out.lyapunov[lane] =
-            std::isnan(x0) ? std::numeric_limits<double>::quiet_NaN() : lyapunov.Exponent(lane);
-        out.period[lane] = DetectOrbitPeriod(scratch + lane, steps, kOrbitLanes);
+        out.escape[lane] = lanes.escape[lane];
+        if (lanes.escape[lane] >= 0) {
+            // What follows is the clamp's doing, not the map's.
+            out.lyapunov[lane] = kNaN;
+            out.period[lane] = 0;
+            continue;
+        }
+        out.lyapunov[lane] = std::isnan(x0) ? kNaN : lyapunov.Exponent(lane);
+        out.period[lane] = DetectOrbitPeriod(values + lane, steps, kOrbitLanes);
+        if (out.period[lane] == 0 && out.lyapunov[lane] < 0) {
+            out.period[lane] = LongCyclePeriod(history, lane, historySteps, scratch.cycle);
+        }
     }
     return true;
 }
@@ -103,7 +138,14 @@ class BlockQueue {
     int Blocks() const { return m_blocks; }
     bool Stopped() const { return m_stopped.load(); }
 
-    void Work(std::vector<double>& scratch) {
+    // Also stops the others.
+    void FailOutOfMemory() {
+        m_outOfMemory.store(true);
+        m_stopped.store(true);
+    }
+    bool OutOfMemory() const { return m_outOfMemory.load(); }
+
+    void Work(Scratch& scratch) {
         OrbitLanes lanes;
         OrbitBinner binner(m_request.view, m_request.height);
         for (int block = m_next.fetch_add(1); block < m_blocks && !m_stopped.load();
@@ -116,12 +158,13 @@ class BlockQueue {
             out.binner = &binner;
             out.lyapunov = m_diagram.lyapunov.data() + first;
             out.period = m_diagram.period.data() + first;
+            out.escape = m_diagram.escape.data() + first;
             for (int lane = 0; lane < kOrbitLanes; ++lane) {
                 const int column = first + std::min(lane, out.used - 1);
                 lanes.r[lane] = OrbitColumnR(m_request.view, m_request.width, column);
             }
-            if (!RunBlock(lanes, m_request.x0, m_request.transient, m_request.plotted,
-                          scratch.data(), out, m_stop, m_progress)) {
+            if (!RunBlock(lanes, m_request.x0, m_request.transient, m_request.plotted, scratch, out,
+                          m_stop, m_progress)) {
                 m_stopped.store(true);
             }
         }
@@ -135,16 +178,16 @@ class BlockQueue {
     const int m_blocks;
     std::atomic<int> m_next{0};
     std::atomic<bool> m_stopped{false};
+    std::atomic<bool> m_outOfMemory{false};
 };
 
 }  // namespace
 
 bool IsValidOrbitRequest(const OrbitRequest& request) {
-    return IsValidOrbitView(request.view) && request.width >= 1 &&
-           request.width <= kOrbitMaxPixels && request.height >= 1 &&
-           request.height <= kOrbitMaxPixels && request.transient >= 0 &&
-           request.transient <= kOrbitMaxIterations && request.plotted >= 1 &&
-           request.plotted <= kOrbitMaxIterations;
+    return IsOrbitViewPrecise(request.view, request.width, request.height) &&
+           std::int64_t{request.width} * request.height <= kOrbitMaxCounts &&
+           request.transient >= 0 && request.transient <= kOrbitMaxIterations &&
+           request.plotted >= 1 && request.plotted <= kOrbitMaxIterations;
 }
 
 std::optional<OrbitDiagram> ComputeOrbitDiagram(const OrbitRequest& request, std::stop_token stop,
@@ -157,23 +200,39 @@ std::optional<OrbitDiagram> ComputeOrbitDiagram(const OrbitRequest& request, std
     diagram.counts.assign(static_cast<std::size_t>(request.width) * request.height, 0);
     diagram.lyapunov.assign(request.width, 0);
     diagram.period.assign(request.width, 0);
+    diagram.escape.assign(request.width, -1);
 
     BlockQueue queue(request, diagram, stop, progress);
     const int workers = std::clamp(threads <= 0 ? MaxThreads() : threads, 1,
                                    std::min(queue.Blocks(), MaxThreads() * 4));
-    std::vector<std::vector<double>> scratch(
-        workers, std::vector<double>(static_cast<std::size_t>(kChunkSteps) * kOrbitLanes));
+    std::vector<Scratch> scratch(workers);
     {
         std::vector<std::jthread> helpers;
+        helpers.reserve(workers);
         for (int worker = 1; worker < workers; ++worker) {
             try {
-                helpers.emplace_back([&queue, &scratch, worker] { queue.Work(scratch[worker]); });
+                helpers.emplace_back([&queue, &scratch, worker] {
+                    // Nothing may leave a thread: an exception there ends the
+                    // program.
+                    try {
+                        queue.Work(scratch[worker]);
+                    } catch (const std::bad_alloc&) {
+                        queue.FailOutOfMemory();
+                    }
+                });
             } catch (const std::system_error&) {
                 break;  // fewer threads: the ones running share the blocks
             }
         }
-        queue.Work(scratch[0]);
+        try {
+            queue.Work(scratch[0]);
+        } catch (const std::bad_alloc&) {
+            queue.FailOutOfMemory();  // after the helpers have stopped
+        }
     }  // joins the helpers
+    if (queue.OutOfMemory()) {
+        throw std::bad_alloc();
+    }
     if (queue.Stopped()) {
         return std::nullopt;
     }
@@ -187,13 +246,14 @@ std::vector<OrbitColumnTrace> TraceOrbitColumns(std::span<const double> r, doubl
         plotted > kOrbitMaxIterations) {
         return {};
     }
-    std::vector<double> scratch(static_cast<std::size_t>(kChunkSteps) * kOrbitLanes);
+    Scratch scratch;
     for (std::size_t first = 0; first < r.size(); first += kOrbitLanes) {
         const int used = static_cast<int>(std::min<std::size_t>(kOrbitLanes, r.size() - first));
         OrbitLanes lanes;
         std::vector<double> values[kOrbitLanes];
         double lyapunov[kOrbitLanes];
         int period[kOrbitLanes];
+        int escape[kOrbitLanes];
         for (int lane = 0; lane < kOrbitLanes; ++lane) {
             lanes.r[lane] = r[first + std::min(lane, used - 1)];
         }
@@ -201,14 +261,16 @@ std::vector<OrbitColumnTrace> TraceOrbitColumns(std::span<const double> r, doubl
         out.used = used;
         out.lyapunov = lyapunov;
         out.period = period;
+        out.escape = escape;
         out.traces = values;
-        RunBlock(lanes, x0, transient, plotted, scratch.data(), out, std::stop_token{}, {});
+        RunBlock(lanes, x0, transient, plotted, scratch, out, std::stop_token{}, {});
         for (int lane = 0; lane < used; ++lane) {
             OrbitColumnTrace& trace = traces[first + lane];
             trace.r = lanes.r[lane];
             trace.values = std::move(values[lane]);
             trace.lyapunov = lyapunov[lane];
             trace.period = period[lane];
+            trace.escape = escape[lane];
         }
     }
     return traces;

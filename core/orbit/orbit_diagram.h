@@ -18,6 +18,8 @@ namespace tarvel {
 
 // The most transient or plotted iterations a request may ask for.
 inline constexpr int kOrbitMaxIterations = 1 << 24;
+// The most pixels a request may ask for: their counts take at most 256 MB.
+inline constexpr std::int64_t kOrbitMaxCounts = std::int64_t{1} << 26;
 
 struct OrbitRequest {
     OrbitView view;
@@ -29,9 +31,10 @@ struct OrbitRequest {
     friend bool operator==(const OrbitRequest&, const OrbitRequest&) = default;
 };
 
-// A valid view, a size of 1..kOrbitMaxPixels each way, 0..kOrbitMaxIterations
-// transient and 1..kOrbitMaxIterations plotted iterations. Any x0 is allowed:
-// the sequence clamps it, and a NaN x0 plots nothing.
+// A view precise at the request's size (IsOrbitViewPrecise: 1..kOrbitMaxPixels
+// each way), at most kOrbitMaxCounts pixels, 0..kOrbitMaxIterations transient
+// and 1..kOrbitMaxIterations plotted iterations. Any x0 is allowed: the
+// sequence clamps it (escaping at step 0), and a NaN x0 plots nothing.
 bool IsValidOrbitRequest(const OrbitRequest& request);
 
 struct OrbitDiagram {
@@ -40,9 +43,16 @@ struct OrbitDiagram {
     // at the top (x = xMax). A count never exceeds `plotted`.
     std::vector<std::uint32_t> counts;
     // Per column: lambda (-infinity when a factor was zero; NaN for a NaN x0)
-    // and the period (0: none found, chaotic or not settled).
+    // and the period: 1..kOrbitMaxPeriod, or a stable cycle longer than that
+    // up to kOrbitLongestCycle; 0 when none was found, chaotic (lambda > 0) or
+    // not settled (lambda <= 0).
     std::vector<double> lyapunov;
     std::vector<int> period;
+    // Per column: the step n (x(0) is step 0) at which the orbit left [0, 1],
+    // or -1 when it never did. The iteration clamps such a value, and above
+    // r = 4 the orbit then sticks at 0: the counts show that, but the column
+    // has no lambda (NaN) and no period (0).
+    std::vector<int> escape;
 
     std::uint32_t Count(int column, int row) const {
         return counts[static_cast<std::size_t>(column) * request.height + row];
@@ -56,7 +66,8 @@ using OrbitProgress = std::function<void()>;
 
 // The diagram of `request` on `threads` threads (0: one per core). Nothing
 // when the request is invalid or `stop` was requested before the end; the
-// threads look at `stop` every few thousand values per column block.
+// threads look at `stop` every few thousand values per column block. Throws
+// std::bad_alloc, on the calling thread, when memory runs out on any of them.
 std::optional<OrbitDiagram> ComputeOrbitDiagram(const OrbitRequest& request,
                                                 std::stop_token stop = {}, int threads = 0,
                                                 const OrbitProgress& progress = {});
@@ -68,6 +79,7 @@ struct OrbitColumnTrace {
     std::vector<double> values;
     double lyapunov = 0;
     int period = 0;
+    int escape = -1;
 };
 // One trace per r; empty when the counts are out of range.
 std::vector<OrbitColumnTrace> TraceOrbitColumns(std::span<const double> r, double x0, int transient,

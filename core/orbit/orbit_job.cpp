@@ -1,5 +1,6 @@
 #include "orbit_job.h"
 
+#include <new>
 #include <utility>
 
 namespace tarvel {
@@ -49,6 +50,15 @@ std::optional<OrbitDiagram> OrbitJob::Take() {
     return diagram;
 }
 
+bool OrbitJob::TakeOutOfMemory() {
+    std::lock_guard lock(m_mutex);
+    if (!m_outOfMemory || m_finishedGeneration != m_generation) {
+        return false;
+    }
+    m_outOfMemory = false;
+    return true;
+}
+
 void OrbitJob::Run() {
     std::unique_lock lock(m_mutex);
     for (;;) {
@@ -65,14 +75,21 @@ void OrbitJob::Run() {
         const std::stop_token stop = m_running.get_token();
         lock.unlock();
 
-        std::optional<OrbitDiagram> diagram =
-            ComputeOrbitDiagram(request, stop, m_threads, m_progress);
+        // An exception must not leave the thread: it would end the program.
+        std::optional<OrbitDiagram> diagram;
+        bool outOfMemory = false;
+        try {
+            diagram = ComputeOrbitDiagram(request, stop, m_threads, m_progress);
+        } catch (const std::bad_alloc&) {
+            outOfMemory = true;
+        }
 
         lock.lock();
-        if (!diagram || generation != m_generation) {
+        if ((!diagram && !outOfMemory) || generation != m_generation) {
             continue;  // cancelled, or a newer request is already waiting
         }
         m_finished = std::move(diagram);
+        m_outOfMemory = outOfMemory;
         m_finishedGeneration = generation;
         if (m_ready) {
             lock.unlock();

@@ -1,7 +1,8 @@
 #pragma once
 // The orbit diagram computed off the caller's thread: each request cancels the
 // one in progress, and only a diagram that answers the newest request is ever
-// handed out. The window drives it; it knows nothing of the window.
+// handed out. A computation that runs out of memory ends there and says so;
+// the program goes on. The window drives it; it knows nothing of the window.
 
 #include <condition_variable>
 #include <cstdint>
@@ -17,10 +18,10 @@ namespace tarvel {
 
 class OrbitJob {
   public:
-    // `ready` runs on the job's thread whenever a diagram for the newest
-    // request is finished; it should only tell the owner's thread to call
-    // Take() (a queued call, a posted event). `threads` and `progress` as
-    // ComputeOrbitDiagram.
+    // `ready` runs on the job's thread whenever the newest request's
+    // computation has ended, with a diagram or out of memory; it should only
+    // tell the owner's thread to call Take() and TakeOutOfMemory() (a queued
+    // call, a posted event). `threads` and `progress` as ComputeOrbitDiagram.
     explicit OrbitJob(std::function<void()> ready = {}, int threads = 0,
                       OrbitProgress progress = {});
     // Stops the computation in progress and waits for the job's thread.
@@ -35,6 +36,8 @@ class OrbitJob {
     // The finished diagram of the newest request, taken out; nothing when it
     // is not finished yet, was already taken, or a newer request came since.
     std::optional<OrbitDiagram> Take();
+    // True, once, when the newest request's computation ran out of memory.
+    bool TakeOutOfMemory();
 
   private:
     void Run();
@@ -49,6 +52,7 @@ class OrbitJob {
     std::optional<OrbitRequest> m_pending;
     std::stop_source m_running;
     std::optional<OrbitDiagram> m_finished;
+    bool m_outOfMemory = false;
     std::uint64_t m_finishedGeneration = 0;
     std::thread m_thread;  // last: starts once everything above exists
 };

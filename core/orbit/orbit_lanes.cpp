@@ -44,13 +44,27 @@ Loop ChooseLoop(const OrbitLanes& lanes) {
 // min(x, 1) for x with the sign bit clear that is not NaN, as integer operations: the ordering of
 // such doubles is that of their bit patterns, and integer selects vectorise
 // where floating ones may not (the compiler must keep a compare that could
-// raise a flag).
-inline double ClampAboveOne(double x) {
+// raise a flag). `above` gets all ones when x > 1.
+inline double ClampAboveOne(double x, std::uint64_t& above) {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
     // All ones when x > 1: the difference then wraps to a top bit, which the
     // arithmetic shift spreads.
     const auto over = static_cast<std::uint64_t>(static_cast<std::int64_t>(kOneBits - bits) >> 63);
+    above |= over;
     return std::bit_cast<double>((bits & ~over) | (kOneBits & over));
+}
+
+// The first of `steps` steps from x at which x > 1, as the clamping loop
+// takes them; -1 when there is none.
+int FirstStepAboveOne(double x, double r, int steps) {
+    for (int step = 0; step < steps; ++step) {
+        if (x > 1) {
+            return step;
+        }
+        const double scaled = x * r;
+        x = scaled * (1 - x);
+    }
+    return -1;
 }
 
 // IterateLogisticMap's clamp, NaN passing through.
@@ -68,6 +82,9 @@ template <bool kClamp, bool kRecord>
 TARVEL_LANE_CLONES void StepLanes(OrbitLanes& lanes, int steps, double* values) {
     double x[kOrbitLanes];
     double r[kOrbitLanes];
+    // Whether a lane's x went above 1 in these steps: only then is the step
+    // looked for, lane by lane, once per lane (the orbit then sticks at 0).
+    std::uint64_t above[kOrbitLanes] = {};
     std::memcpy(x, lanes.x, sizeof x);
     std::memcpy(r, lanes.r, sizeof r);
     for (int step = 0; step < steps; ++step) {
@@ -79,7 +96,7 @@ TARVEL_LANE_CLONES void StepLanes(OrbitLanes& lanes, int steps, double* values) 
             if constexpr (kClamp) {
                 TARVEL_UNROLL_LANES
                 for (int lane = 0; lane < kOrbitLanes; ++lane) {
-                    x[lane] = ClampAboveOne(x[lane]);
+                    x[lane] = ClampAboveOne(x[lane], above[lane]);
                 }
             }
             double* value = values + step * kOrbitLanes;
@@ -96,13 +113,19 @@ TARVEL_LANE_CLONES void StepLanes(OrbitLanes& lanes, int steps, double* values) 
         } else {
             TARVEL_UNROLL_LANES
             for (int lane = 0; lane < kOrbitLanes; ++lane) {
-                const double value = kClamp ? ClampAboveOne(x[lane]) : x[lane];
+                const double value = kClamp ? ClampAboveOne(x[lane], above[lane]) : x[lane];
                 const double scaled = value * r[lane];
                 x[lane] = scaled * (1 - value);
             }
         }
     }
+    for (int lane = 0; lane < kOrbitLanes; ++lane) {
+        if (above[lane] != 0 && lanes.escape[lane] < 0) {
+            lanes.escape[lane] = lanes.steps + FirstStepAboveOne(lanes.x[lane], r[lane], steps);
+        }
+    }
     std::memcpy(lanes.x, x, sizeof x);
+    lanes.steps += steps;
 }
 
 // Any input at all, lane by lane, exactly as IterateLogisticMap does it.
@@ -111,6 +134,9 @@ void StepLanesGeneral(OrbitLanes& lanes, int steps, double* values) {
         double x = lanes.x[lane];
         const double r = lanes.r[lane];
         for (int step = 0; step < steps; ++step) {
+            if ((x < 0 || x > 1) && lanes.escape[lane] < 0) {
+                lanes.escape[lane] = lanes.steps + step;
+            }
             x = ClampToUnit(x);
             if (values != nullptr) {
                 values[step * kOrbitLanes + lane] = x;
@@ -120,6 +146,7 @@ void StepLanesGeneral(OrbitLanes& lanes, int steps, double* values) {
         }
         lanes.x[lane] = x;
     }
+    lanes.steps += steps;
 }
 
 }  // namespace
@@ -128,9 +155,12 @@ void StartOrbitLanes(OrbitLanes& lanes, double start) {
     // Clamping here changes nothing IterateLogisticMap would store (its first
     // step clamps the same way) and lets the fast loops start at once.
     const double x = ClampToUnit(start);
+    const std::int32_t escape = start < 0 || start > 1 ? 0 : -1;
     for (int lane = 0; lane < kOrbitLanes; ++lane) {
         lanes.x[lane] = x;
+        lanes.escape[lane] = escape;
     }
+    lanes.steps = 0;
 }
 
 void AdvanceOrbitLanes(OrbitLanes& lanes, int steps) {

@@ -18,9 +18,15 @@ struct OrbitLanes {
     alignas(64) double r[kOrbitLanes];
     // Each lane's next value as IterateLogisticMap holds it: not yet clamped.
     alignas(64) double x[kOrbitLanes];
+    // Each lane's first step n whose x(n) lay outside [0, 1], so that the
+    // iteration clamped it (above r = 4 the orbit then sticks at 0), counted
+    // from x(0) = step 0 over every step since the start; -1 while none did.
+    alignas(64) std::int32_t escape[kOrbitLanes];
+    std::int32_t steps = 0;  // taken since the start
 };
 
-// Every lane at x(0) = `start` (`start` may be anything, NaN included).
+// Every lane at x(0) = `start` (`start` may be anything, NaN included; one
+// outside [0, 1] escapes at step 0).
 void StartOrbitLanes(OrbitLanes& lanes, double start);
 
 // Takes `steps` steps, discarding the values.

@@ -25,4 +25,20 @@ int DetectOrbitPeriod(const double* values, int count, int stride, double tolera
     return 0;
 }
 
+int DetectLongOrbitCycle(const double* values, int count) {
+    for (int period = kOrbitMaxPeriod + 1; period <= std::min(kOrbitLongestCycle, count / 2);
+         ++period) {
+        bool repeats = true;
+        // From the newest value back: a p that does not repeat mostly fails
+        // at the first comparison.
+        for (int i = count - 1; i >= count - period && repeats; --i) {
+            repeats = std::abs(values[i] - values[i - period]) <= kOrbitPeriodTolerance;
+        }
+        if (repeats) {
+            return period;
+        }
+    }
+    return 0;
+}
+
 }  // namespace tarvel

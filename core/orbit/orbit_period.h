@@ -23,6 +23,13 @@ inline constexpr int kOrbitPeriodWindow = 2 * kOrbitMaxPeriod;
 // pairs a missing period with lambda < 0).
 inline constexpr double kOrbitPeriodTolerance = 1e-9;
 
+// The longest cycle looked for where no period up to kOrbitMaxPeriod repeats
+// but lambda < 0: a stable cycle longer than kOrbitMaxPeriod (as in the
+// period-3 window's cascade, 96, 192, ...) is told apart from an orbit that
+// has not settled. Seen to repeat once over, it takes twice as many values.
+inline constexpr int kOrbitLongestCycle = 512;
+inline constexpr int kOrbitCycleHistory = 2 * kOrbitLongestCycle;
+
 // The smallest p in 1..kOrbitMaxPeriod for which every value of the last
 // kOrbitPeriodWindow (or all, if fewer) lies within `tolerance` of the value p
 // steps earlier; 0 when there is none. `values` holds `count` values, `stride`
@@ -30,5 +37,10 @@ inline constexpr double kOrbitPeriodTolerance = 1e-9;
 // matches.
 int DetectOrbitPeriod(const double* values, int count, int stride = 1,
                       double tolerance = kOrbitPeriodTolerance);
+
+// The smallest p in kOrbitMaxPeriod + 1..kOrbitLongestCycle for which each of
+// the last p of `count` consecutive values lies within kOrbitPeriodTolerance
+// of the value p steps earlier (so count >= 2p); 0 when there is none.
+int DetectLongOrbitCycle(const double* values, int count);
 
 }  // namespace tarvel

@@ -19,7 +19,8 @@ double Ulp(double value) {
 
 // The narrowest span `pixels` pixels may cover between lo and hi.
 double MinimumSpan(double lo, double hi, int pixels) {
-    return pixels * kOrbitMinUlpsPerPixel * Ulp(std::max(std::abs(lo), std::abs(hi)));
+    const double perPixel = kOrbitMinUlpsPerPixel * Ulp(std::max(std::abs(lo), std::abs(hi)));
+    return pixels * std::max(perPixel, kOrbitMinPixelSpan);
 }
 
 // Shifts [lo, hi] into [domainLo, domainHi] keeping its span, or takes the
@@ -61,12 +62,23 @@ bool IsNarrowerThanTwiceMinimum(double lo, double hi, int pixels) {
     return hi - lo < 2 * MinimumSpan(lo, hi, pixels);
 }
 
+// FitAxis may end up to a rounding short of the minimum: half of it is still
+// far inside what keeps the scales finite and every pixel's centre distinct.
+bool IsWideEnough(double lo, double hi, int pixels) {
+    return hi - lo >= MinimumSpan(lo, hi, pixels) / 2;
+}
+
 }  // namespace
 
 bool IsValidOrbitView(const OrbitView& view) {
     // The comparisons are false for NaN, and the bounds exclude infinities.
     return view.rMin >= 0 && view.rMin < view.rMax && view.rMax <= kOrbitRLimit && view.xMin >= 0 &&
            view.xMin < view.xMax && view.xMax <= 1;
+}
+
+bool IsOrbitViewPrecise(const OrbitView& view, int width, int height) {
+    return IsValidOrbitView(view) && IsValidSize(width) && IsValidSize(height) &&
+           IsWideEnough(view.rMin, view.rMax, width) && IsWideEnough(view.xMin, view.xMax, height);
 }
 
 double OrbitColumnR(const OrbitView& view, int width, int column) {
@@ -78,9 +90,13 @@ int OrbitColumnOf(const OrbitView& view, int width, double r) {
     if (!IsValidOrbitView(view) || !IsValidSize(width) || !(r >= view.rMin && r <= view.rMax)) {
         return -1;
     }
-    const double step = (view.rMax - view.rMin) / width;
-    const int column = static_cast<int>((r - view.rMin) / step);
-    return std::min(column, width - 1);
+    // NaN (a zero step) and infinities (a subnormal one) never reach the
+    // conversion to int.
+    const double column = (r - view.rMin) / ((view.rMax - view.rMin) / width);
+    if (!(column >= 0)) {
+        return 0;
+    }
+    return column < width - 1 ? static_cast<int>(column) : width - 1;
 }
 
 double OrbitRowX(const OrbitView& view, int height, int row) {

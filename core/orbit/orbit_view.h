@@ -7,7 +7,9 @@
 // is computed at its centre; row 0 is the top row, and x = xMax falls in it,
 // x = xMin in the bottom row. A view is never narrower than kOrbitMinUlpsPerPixel
 // units in the last place per column (or row), so neighbouring columns always
-// get distinct r and every mapping below round-trips exactly.
+// get distinct r and every mapping below round-trips exactly, nor than
+// kOrbitMinPixelSpan per column (or row), so its scales stay finite and as
+// precise as anywhere else near 0, where an ulp is 5e-324.
 
 #include <optional>
 #include <vector>
@@ -27,12 +29,20 @@ inline constexpr double kOrbitRLimit = 5.0;
 // Four ulps per pixel leave the rounding of a pixel's centre (at most two
 // ulps over the mapping and its inverse) well inside half a pixel.
 inline constexpr double kOrbitMinUlpsPerPixel = 4.0;
+// A pixel's span, its reciprocal (rows per unit, below 1e300) and the column
+// step stay normal doubles, so they carry full precision: without this floor
+// a view at 0 could shrink to a few subnormals, and rows per unit overflow.
+inline constexpr double kOrbitMinPixelSpan = 1e-300;
 // The largest width or height the engine accepts; a wider request is refused
 // rather than allocating gigabytes.
 inline constexpr int kOrbitMaxPixels = 16384;
 
 // Finite, 0 <= rMin < rMax <= 5 and 0 <= xMin < xMax <= 1.
 bool IsValidOrbitView(const OrbitView& view);
+// A valid view, sizes of 1..kOrbitMaxPixels, and columns and rows wide enough
+// for finite, precise scales: every view ClampOrbitView gives for that size,
+// and none so narrow that its rows per unit or column step lose precision.
+bool IsOrbitViewPrecise(const OrbitView& view, int width, int height);
 
 // The r of column `column`: rMin + (column + 0.5) * ((rMax - rMin) / width).
 // The step is rounded once, so the centres are monotone in `column` (strictly
@@ -63,13 +73,17 @@ struct OrbitRowMap {
           lastRow(height - 1) {}
 
     // -1 outside [xMin, xMax]; the range test comes first, so NaN and far-off
-    // values never reach the conversion to int.
+    // values never reach the conversion to int, and neither does a NaN or
+    // infinite product of a view too narrow for its height (row 0 or the last).
     int Row(double x) const {
         if (!(x >= xMin && x <= xMax)) {
             return -1;
         }
-        const int row = static_cast<int>((xMax - x) * scale);
-        return row < lastRow ? row : lastRow;
+        const double row = (xMax - x) * scale;
+        if (!(row >= 0)) {
+            return 0;
+        }
+        return row < lastRow ? static_cast<int>(row) : lastRow;
     }
 };
 

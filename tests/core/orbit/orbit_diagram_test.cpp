@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <future>
@@ -49,8 +50,11 @@ TEST_P(OrbitDiagramCounts, EveryColumnBinsTheReferenceSequence) {
         ASSERT_EQ(actual, expected) << "column " << column << ", r " << r;
         const double rs[] = {r};
         const auto trace = TraceOrbitColumns(rs, request.x0, request.transient, request.plotted);
-        EXPECT_EQ(diagram->lyapunov[column], trace[0].lyapunov) << "column " << column;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(diagram->lyapunov[column]),
+                  std::bit_cast<std::uint64_t>(trace[0].lyapunov))
+            << "column " << column;
         EXPECT_EQ(diagram->period[column], trace[0].period) << "column " << column;
+        EXPECT_EQ(diagram->escape[column], trace[0].escape) << "column " << column;
     }
 }
 

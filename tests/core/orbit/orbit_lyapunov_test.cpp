@@ -46,6 +46,10 @@ TEST(OrbitColumns, LyapunovExponentMatchesALogarithmPerValue) {
                              3.8, 3.83, 3.9, 3.99, 4,   4.2,  4.99, 1e-200};
     const auto traces = TraceOrbitColumns(r, 0.9, 300, 3000);
     for (std::size_t i = 0; i < r.size(); ++i) {
+        if (traces[i].escape >= 0) {  // r above 4: no exponent
+            EXPECT_TRUE(std::isnan(traces[i].lyapunov)) << "r " << r[i];
+            continue;
+        }
         double sum = 0;
         for (double x : traces[i].values) {
             sum += std::log(std::abs(r[i] * (1 - 2 * x)));

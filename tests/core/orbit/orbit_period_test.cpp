@@ -88,7 +88,7 @@ TEST(OrbitColumns, PeriodsOfTheCascadeAndItsWindow) {
     const struct {
         double r;
         int period;
-    } cases[] = {{2.8, 1}, {3.2, 2}, {3.5, 4}, {3.56, 8}, {3.83, 3}, {3.9, 0}, {4.5, 1}};
+    } cases[] = {{2.8, 1}, {3.2, 2}, {3.5, 4}, {3.56, 8}, {3.83, 3}, {3.9, 0}, {4.5, 0}};
     std::vector<double> r;
     for (const auto& c : cases) {
         r.push_back(c.r);
