@@ -44,13 +44,12 @@ Loop ChooseLoop(const OrbitLanes& lanes) {
 // min(x, 1) for x with the sign bit clear that is not NaN, as integer operations: the ordering of
 // such doubles is that of their bit patterns, and integer selects vectorise
 // where floating ones may not (the compiler must keep a compare that could
-// raise a flag). `above` gets all ones when x > 1.
-inline double ClampAboveOne(double x, std::uint64_t& above) {
+// raise a flag).
+inline double ClampAboveOne(double x) {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
     // All ones when x > 1: the difference then wraps to a top bit, which the
     // arithmetic shift spreads.
     const auto over = static_cast<std::uint64_t>(static_cast<std::int64_t>(kOneBits - bits) >> 63);
-    above |= over;
     return std::bit_cast<double>((bits & ~over) | (kOneBits & over));
 }
 
@@ -82,9 +81,6 @@ template <bool kClamp, bool kRecord>
 TARVEL_LANE_CLONES void StepLanes(OrbitLanes& lanes, int steps, double* values) {
     double x[kOrbitLanes];
     double r[kOrbitLanes];
-    // Whether a lane's x went above 1 in these steps: only then is the step
-    // looked for, lane by lane, once per lane (the orbit then sticks at 0).
-    std::uint64_t above[kOrbitLanes] = {};
     std::memcpy(x, lanes.x, sizeof x);
     std::memcpy(r, lanes.r, sizeof r);
     for (int step = 0; step < steps; ++step) {
@@ -96,7 +92,7 @@ TARVEL_LANE_CLONES void StepLanes(OrbitLanes& lanes, int steps, double* values) 
             if constexpr (kClamp) {
                 TARVEL_UNROLL_LANES
                 for (int lane = 0; lane < kOrbitLanes; ++lane) {
-                    x[lane] = ClampAboveOne(x[lane], above[lane]);
+                    x[lane] = ClampAboveOne(x[lane]);
                 }
             }
             double* value = values + step * kOrbitLanes;
@@ -113,19 +109,25 @@ TARVEL_LANE_CLONES void StepLanes(OrbitLanes& lanes, int steps, double* values) 
         } else {
             TARVEL_UNROLL_LANES
             for (int lane = 0; lane < kOrbitLanes; ++lane) {
-                const double value = kClamp ? ClampAboveOne(x[lane], above[lane]) : x[lane];
+                const double value = kClamp ? ClampAboveOne(x[lane]) : x[lane];
                 const double scaled = value * r[lane];
                 x[lane] = scaled * (1 - value);
             }
         }
     }
-    for (int lane = 0; lane < kOrbitLanes; ++lane) {
-        if (above[lane] != 0 && lanes.escape[lane] < 0) {
-            lanes.escape[lane] = lanes.steps + FirstStepAboveOne(lanes.x[lane], r[lane], steps);
+    if constexpr (kClamp) {
+        // A lane whose x went above 1 was clamped to 1 and then stuck at 0
+        // (r is finite here), so only a lane that came to 0 in these steps
+        // may have escaped in them: its steps are taken again to find where,
+        // once per lane, and none of this slows the loop above.
+        for (int lane = 0; lane < kOrbitLanes; ++lane) {
+            if (x[lane] == 0 && lanes.x[lane] != 0 && lanes.escape[lane] < 0) {
+                const int step = FirstStepAboveOne(lanes.x[lane], r[lane], steps);
+                lanes.escape[lane] = step < 0 ? -1 : lanes.steps + step;
+            }
         }
     }
     std::memcpy(lanes.x, x, sizeof x);
-    lanes.steps += steps;
 }
 
 // Any input at all, lane by lane, exactly as IterateLogisticMap does it.
@@ -146,7 +148,6 @@ void StepLanesGeneral(OrbitLanes& lanes, int steps, double* values) {
         }
         lanes.x[lane] = x;
     }
-    lanes.steps += steps;
 }
 
 }  // namespace
@@ -175,6 +176,9 @@ void AdvanceOrbitLanes(OrbitLanes& lanes, int steps) {
             StepLanesGeneral(lanes, steps, nullptr);
             break;
     }
+    // Counted here, not in the loops: a store to `lanes` beside the copy of x
+    // made GCC spill the lanes' values in the recording loop.
+    lanes.steps += steps;
 }
 
 void RecordOrbitLanes(OrbitLanes& lanes, int steps, double* values) {
@@ -189,6 +193,7 @@ void RecordOrbitLanes(OrbitLanes& lanes, int steps, double* values) {
             StepLanesGeneral(lanes, steps, values);
             break;
     }
+    lanes.steps += steps;
 }
 
 }  // namespace tarvel
