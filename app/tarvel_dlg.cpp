@@ -150,7 +150,7 @@ void CtarvelDlg::RunWith(int format, int CtarvelDlg::*optionFlag) {
         m_pPicture->ShowRun(format, m_nHorzStep, m_dR, m_dX0, this->*optionFlag);
         m_lastRunR = m_dR;
         if (m_pOrbitWindow) {
-            m_pOrbitWindow->SetMarkerR(m_dR);
+            m_pOrbitWindow->OnDialogRun(m_dR);
         }
     }
 }

@@ -63,10 +63,11 @@ QImage OrbitDensityImage(const OrbitDiagram& diagram) {
     if (width < 1 || height < 1 || diagram.counts.size() != pixels) {
         return {};
     }
-    QImage image(width, height, QImage::Format_Grayscale8);
+    QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull()) {
         return {};
     }
+    const bool escapes = diagram.escape.size() == static_cast<std::size_t>(width);
     const std::uint32_t maxCount = *std::max_element(diagram.counts.begin(), diagram.counts.end());
     // Counts never exceed the plotted iterations; a table for the usual counts
     // saves a logarithm per pixel.
@@ -78,10 +79,14 @@ QImage OrbitDensityImage(const OrbitDiagram& diagram) {
         }
     }
     for (int row = 0; row < height; ++row) {
-        uchar* line = image.scanLine(row);
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
         for (int column = 0; column < width; ++column) {
             const std::uint32_t count = diagram.Count(column, row);
-            line[column] = greys.empty() ? OrbitGreyLevel(count, maxCount) : greys[count];
+            const int grey = greys.empty() ? OrbitGreyLevel(count, maxCount) : greys[count];
+            line[column] =
+                count == 0 && escapes && diagram.escape[static_cast<std::size_t>(column)] >= 0
+                    ? kOrbitEscapeColour
+                    : qRgb(grey, grey, grey);
         }
     }
     return image;
@@ -92,7 +97,8 @@ double OrbitStripOffset(double lambda, int height) {
     return (kOrbitStripTop - clamped) / (kOrbitStripTop - kOrbitStripBottom) * height;
 }
 
-QImage OrbitLyapunovStrip(std::span<const double> lyapunov, int height) {
+QImage OrbitLyapunovStrip(std::span<const double> lyapunov, int height,
+                          std::span<const int> escape) {
     const int width = static_cast<int>(lyapunov.size());
     if (width < 1 || height < 1) {
         return {};
@@ -105,6 +111,13 @@ QImage OrbitLyapunovStrip(std::span<const double> lyapunov, int height) {
     const int zero = static_cast<int>(std::lround(OrbitStripOffset(0.0, height)));
     for (int column = 0; column < width; ++column) {
         const double lambda = lyapunov[static_cast<std::size_t>(column)];
+        if (static_cast<std::size_t>(column) < escape.size() &&
+            escape[static_cast<std::size_t>(column)] >= 0) {
+            for (int row = 0; row < height; ++row) {
+                reinterpret_cast<QRgb*>(image.scanLine(row))[column] = kOrbitEscapeColour;
+            }
+            continue;
+        }
         if (std::isnan(lambda)) {
             continue;
         }

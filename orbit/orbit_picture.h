@@ -24,8 +24,12 @@ std::uint8_t OrbitGreyLevel(std::uint32_t count, std::uint32_t maxCount);
 inline constexpr std::uint8_t kOrbitSingleVisitGrey = 205;
 inline constexpr std::uint8_t kOrbitBusiestGrey = 24;
 
-// The counts as a grey image of the diagram's size; null for an empty one.
+// The counts as grey levels in an image of the diagram's size; null for an
+// empty one. A column whose orbit left [0, 1] (diagram.escape) has
+// kOrbitEscapeColour where white would be: its counts are partly the clamp's.
 QImage OrbitDensityImage(const OrbitDiagram& diagram);
+// Columns whose orbit left [0, 1], in the diagram and the strip.
+inline constexpr QRgb kOrbitEscapeColour = 0xffe2d8f0;
 
 // The Lyapunov strip's scale: lambda from kOrbitStripTop (top row) down to
 // kOrbitStripBottom (bottom row); values beyond it, -infinity at a
@@ -36,9 +40,11 @@ inline constexpr double kOrbitStripBottom = -2.0;
 double OrbitStripOffset(double lambda, int height);
 
 // One bar per column from the zero line to lambda: blue below zero (order),
-// red above (chaos), nothing for NaN. White elsewhere; the zero line is left to
-// the window.
-QImage OrbitLyapunovStrip(std::span<const double> lyapunov, int height);
+// red above (chaos), nothing for NaN; a column whose orbit left [0, 1]
+// (`escape` >= 0, when given) kOrbitEscapeColour all the way down. White
+// elsewhere; the zero line is left to the window.
+QImage OrbitLyapunovStrip(std::span<const double> lyapunov, int height,
+                          std::span<const int> escape = {});
 inline constexpr QRgb kOrbitOrderColour = 0xff2f5fb0;
 inline constexpr QRgb kOrbitChaosColour = 0xffc8302c;
 

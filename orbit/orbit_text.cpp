@@ -95,14 +95,25 @@ std::string OrbitDescription(const OrbitView& view, int width, int height, int t
 std::string OrbitStatusText(const OrbitStatus& status) {
     // Why a zoom stopped comes first: the line is cut at the window's edge.
     std::string text = OrbitZoomLimitText(status.zoomLimit);
-    if (status.r && status.x) {
-        Append(text, FormatText("r = %s   x = %s", status.r->text, status.x->text));
+    if (status.r) {
+        Append(text, "r = " + status.r->text);
     }
-    if (status.period && status.lyapunov) {
+    if (status.x) {
+        Append(text, "x = " + status.x->text);
+    }
+    if (status.escape && *status.escape >= 0) {
+        // What follows is the clamp's doing: no period, no lambda.
+        Append(text, FormatText("escapes [0, 1] at step %d", *status.escape));
+    } else if (status.period && status.lyapunov) {
         Append(text, ReadingText(*status.period, *status.lyapunov));
     }
     if (status.computing) {
         Append(text, "computing...");
+    } else if (status.outOfMemory) {
+        Append(text, kOrbitOutOfMemoryText);
+    }
+    if (!status.x0.empty()) {
+        Append(text, "x(0) = " + status.x0);
     }
     Append(text, FormatText("%d + %d iterations", status.transient, status.plotted));
     if (status.zoomLimit == OrbitZoomLimit::None && !status.r) {

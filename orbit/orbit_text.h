@@ -39,24 +39,37 @@ std::string OrbitDescription(const OrbitView& view, int width, int height, int t
 
 // What the status line reads.
 struct OrbitStatus {
-    // The mouse's column and row, when it is over the diagram.
+    // The mouse's column, and its row when it is over the diagram (over the
+    // lambda strip there is no row).
     std::optional<ShortDecimal> r;
     std::optional<ShortDecimal> x;
     // That column's reading, when the diagram on screen is of the current view.
     std::optional<int> period;  // 0: no period found
     std::optional<double> lyapunov;
+    // The step at which that column's orbit left [0, 1]; none or -1 when it
+    // stayed inside. Such a column has neither period nor lambda.
+    std::optional<int> escape;
     // A diagram is on its way.
     bool computing = false;
+    // The last computation ran out of memory.
+    bool outOfMemory = false;
     OrbitZoomLimit zoomLimit = OrbitZoomLimit::None;
+    // The x(0) every column starts from, as text; empty: not named.
+    std::string x0;
     int transient = 0;
     int plotted = 0;
 };
 
-// E.g. "r = 3.5   x = 0.8749   period 4   λ = -0.8725   1000 + 1000 iterations"
-// (UTF-8). A column without a period reads "chaotic" when lambda > 0 and "not
-// settled" otherwise: its transient had not died down to the period tolerance.
-// A zoom stopped at the precision limit says so first. With the mouse away
-// from the diagram and no such limit, a reminder of the mouse and the keys.
+// E.g. "r = 3.5   x = 0.8749   period 4   λ = -0.8725   x(0) = 0.9   1000 + 1000
+// iterations" (UTF-8). A column without a period reads "chaotic" when
+// lambda > 0 and "not settled" otherwise: its transient had not died down to
+// the period tolerance. A column whose orbit left [0, 1] reads "escapes [0, 1]
+// at step n" instead. A zoom stopped at the precision limit says so first.
+// With the mouse away from the diagram and no such limit, a reminder of the
+// mouse and the keys.
 std::string OrbitStatusText(const OrbitStatus& status);
+
+// What the status line says when a computation ran out of memory.
+inline constexpr const char* kOrbitOutOfMemoryText = "out of memory: no diagram for this view";
 
 }  // namespace tarvel

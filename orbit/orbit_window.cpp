@@ -94,17 +94,23 @@ QString OrbitWindow::StatusText() const {
     status.transient = m_transient;
     status.plotted = m_plotted;
     status.computing = m_computing;
+    status.outOfMemory = m_outOfMemory;
     status.zoomLimit = m_navigator.ZoomLimit();
+    const double x0 = m_link.X0();
+    status.x0 = ShortestDecimal(x0, [x0](double read) { return read == x0; }).text;
     const QRect area = DiagramRect();
-    if (m_mouse && area.contains(*m_mouse)) {
-        const int column = m_mouse->x() - area.left();
-        const int row = m_mouse->y() - area.top();
+    const int column = m_mouse ? ReadoutColumnAt(*m_mouse) : -1;
+    if (column >= 0) {
         status.r = OrbitColumnDecimal(View(), area.width(), column);
-        status.x = OrbitRowDecimal(View(), area.height(), row);
+        if (area.contains(*m_mouse)) {
+            status.x = OrbitRowDecimal(View(), area.height(), m_mouse->y() - area.top());
+        }
         if (m_drawn && m_drawn->request.view == View() && m_drawn->request.width == area.width() &&
             m_drawn->request.height == area.height()) {
-            status.period = m_drawn->period[static_cast<std::size_t>(column)];
-            status.lyapunov = m_drawn->lyapunov[static_cast<std::size_t>(column)];
+            const auto at = static_cast<std::size_t>(column);
+            status.period = m_drawn->period[at];
+            status.lyapunov = m_drawn->lyapunov[at];
+            status.escape = m_drawn->escape[at];
         }
     }
     return FromUtf8(OrbitStatusText(status));
@@ -115,8 +121,18 @@ void OrbitWindow::SetMarkerR(double r) {
     update();
 }
 
+void OrbitWindow::OnDialogRun(double r) {
+    SetMarkerR(r);
+    if (m_drawn && m_drawn->request.x0 != m_link.X0()) {
+        m_navigator.ClearZoomLimit();
+    }
+    // Reads the dialog's x(0); nothing to do when it is the one drawn.
+    Recompute();
+}
+
 void OrbitWindow::SetIterations(int count) {
     m_navigator.EndRun();
+    m_navigator.ClearZoomLimit();
     m_transient = m_plotted = std::clamp(count, kMinIterations, kMaxIterations);
     Describe();
     Recompute();
@@ -174,6 +190,7 @@ void OrbitWindow::Recompute() {
     }
     m_requested = request;
     m_computing = true;
+    m_outOfMemory = false;
     m_job->Submit(request);
 }
 
@@ -181,14 +198,21 @@ void OrbitWindow::OnDiagramReady() {
     // Only the newest request's diagram comes out; an older one stays in.
     std::optional<OrbitDiagram> diagram = m_job->Take();
     if (!diagram) {
+        if (m_job->TakeOutOfMemory()) {
+            // The old picture stays; the status line says why no new one came.
+            m_computing = false;
+            m_outOfMemory = true;
+            update();
+        }
         return;
     }
     DrawnDiagram drawn;
     drawn.density = OrbitDensityImage(*diagram);
-    drawn.strip = OrbitLyapunovStrip(diagram->lyapunov, kStripHeight);
+    drawn.strip = OrbitLyapunovStrip(diagram->lyapunov, kStripHeight, diagram->escape);
     drawn.request = diagram->request;
     drawn.lyapunov = std::move(diagram->lyapunov);
     drawn.period = std::move(diagram->period);
+    drawn.escape = std::move(diagram->escape);
     m_drawn = std::move(drawn);
     m_computing = false;
     update();
@@ -222,6 +246,7 @@ void OrbitWindow::closeEvent(QCloseEvent* event) {
 
 void OrbitWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    m_navigator.ClearZoomLimit();
     ApplyView();
 }
 

@@ -75,6 +75,7 @@ class OrbitWindow : public QWidget {
         OrbitRequest request;
         std::vector<double> lyapunov;
         std::vector<int> period;
+        std::vector<int> escape;
         QImage density;
         QImage strip;
     };
@@ -87,6 +88,8 @@ class OrbitWindow : public QWidget {
     int Transient() const { return m_transient; }
     int Plotted() const { return m_plotted; }
     bool IsComputing() const { return m_computing; }
+    // The newest computation ran out of memory (cleared by the next one).
+    bool RanOutOfMemory() const { return m_outOfMemory; }
     // Null until the first diagram is ready.
     const DrawnDiagram* Drawn() const { return m_drawn ? &*m_drawn : nullptr; }
     std::optional<double> MarkerR() const { return m_markerR; }
@@ -98,6 +101,9 @@ class OrbitWindow : public QWidget {
 
     // The r of the main dialog's last run.
     void SetMarkerR(double r);
+    // The main dialog ran r: the marker moves there, and the diagram is
+    // computed again when the dialog's x(0) is not the one it was drawn from.
+    void OnDialogRun(double r);
     // Ctrl+S, Ctrl+C and Ctrl+P: the window as a figure (figure_export.h).
     // `services` must outlive the window.
     void EnableFigureKeys(Services& services);
@@ -137,6 +143,8 @@ class OrbitWindow : public QWidget {
     void FitLeftMargin();
     // The column under the point, or -1 outside the diagram.
     int ColumnAt(QPoint point) const;
+    // The column under the point in the diagram or the lambda strip, or -1.
+    int ReadoutColumnAt(QPoint point) const;
     // Puts the r of the column under the point into the dialog's r box and
     // the marker; false outside the diagram.
     bool SendColumnRToDialog(QPoint point);
@@ -174,6 +182,7 @@ class OrbitWindow : public QWidget {
 
     OrbitRequest m_requested;
     bool m_computing = false;
+    bool m_outOfMemory = false;
     std::optional<DrawnDiagram> m_drawn;
 
     std::optional<QPoint> m_dragStart;

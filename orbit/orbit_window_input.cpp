@@ -28,6 +28,15 @@ int OrbitWindow::ColumnAt(QPoint point) const {
     return area.contains(point) ? point.x() - area.left() : -1;
 }
 
+int OrbitWindow::ReadoutColumnAt(QPoint point) const {
+    const int column = ColumnAt(point);
+    if (column >= 0) {
+        return column;
+    }
+    const QRect strip = StripRect();
+    return strip.contains(point) ? point.x() - strip.left() : -1;
+}
+
 bool OrbitWindow::SendColumnRToDialog(QPoint point) {
     const int column = ColumnAt(point);
     if (column < 0) {

@@ -65,6 +65,8 @@ class OrbitNavigator {
     // Anything else the user does ends a run of wheel notches or arrow
     // presses: the next one starts a new history step.
     void EndRun() { m_run = Run::None; }
+    // Another change (the counts, the size, x(0)) ends what ZoomLimit said.
+    void ClearZoomLimit() { m_zoomLimit = OrbitZoomLimit::None; }
 
   private:
     enum class Run { None, Wheel, Pan };

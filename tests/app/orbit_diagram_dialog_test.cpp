@@ -2,6 +2,7 @@
 // a time, and clicks in the diagram that write r and run the plane plot.
 #include <QAction>
 #include <QMenu>
+#include <string>
 
 #include "dialog_fixture.h"
 #include "orbit_window.h"
@@ -76,6 +77,17 @@ TEST_F(OrbitDialogTest, TheDiagramStartsFromTheDialogsX0AndMarksTheLastRun) {
     Type(IDC_R, "3.5");
     Click(IDC_RUN_VALUES);
     EXPECT_EQ(window->MarkerR(), 3.5);
+}
+
+TEST_F(OrbitDialogTest, ARunWithAnotherX0ComputesTheDiagramFromIt) {
+    OrbitWindow* window = OpenOrbitWindow();
+    ASSERT_EQ(window->Drawn()->request.x0, 0.9);
+    Type(IDC_X0, "0.25");
+    Click(IDC_RUN_VALUES);
+    EXPECT_TRUE(SpinUntil([&] { return !window->IsComputing() && window->Drawn(); }));
+    EXPECT_EQ(window->Drawn()->request.x0, 0.25);
+    const std::string status = window->StatusText().toStdString();
+    EXPECT_NE(status.find("x(0) = 0.25   1000 + 1000 iterations"), std::string::npos) << status;
 }
 
 TEST_F(OrbitDialogTest, AClickWritesTheColumnsRIntoTheBoxAndRunsNothing) {

@@ -139,11 +139,24 @@ OrbitStatus Over(const char* r, const char* x, std::optional<int> period = std::
                  std::optional<double> lyapunov = std::nullopt) {
     OrbitStatus status;
     status.r = ShortDecimal{r, 0};
-    status.x = ShortDecimal{x, 0};
+    if (x != nullptr) {  // null: over the strip
+        status.x = ShortDecimal{x, 0};
+    }
     status.period = period;
     status.lyapunov = lyapunov;
     status.transient = 1000;
     status.plotted = 1000;
+    return status;
+}
+
+OrbitStatus Escaped(OrbitStatus status, int step) {
+    status.escape = step;
+    return status;
+}
+
+OrbitStatus OutOfMemory(OrbitStatus status) {
+    status.outOfMemory = true;
+    status.x0 = "0.25";
     return status;
 }
 
@@ -176,6 +189,15 @@ INSTANTIATE_TEST_SUITE_P(
                   With(Over("3.5699456718709", "0.5"), false, OrbitZoomLimit::Columns, 1000),
                   "Zoom limit: double precision cannot tell neighbouring columns apart   "
                   "r = 3.5699456718709   x = 0.5   1000 + 1000 iterations"},
+        StatusRow{"escaped", Escaped(Over("4.49", "0.018", 0, std::nan("")), 7),
+                  "r = 4.49   x = 0.018   escapes [0, 1] at step 7   1000 + 1000 iterations"},
+        StatusRow{"overTheStrip", Escaped(Over("3.9", nullptr, 0, 0.4953), -1),
+                  "r = 3.9   chaotic   \u03bb = 0.4953   1000 + 1000 iterations"},
+        StatusRow{"escapedOverTheStrip", Escaped(Over("5", nullptr, 0, std::nan("")), 1),
+                  "r = 5   escapes [0, 1] at step 1   1000 + 1000 iterations"},
+        StatusRow{"outOfMemory", OutOfMemory(Over("3.5", "0.875")),
+                  "r = 3.5   x = 0.875   out of memory: no diagram for this view   "
+                  "x(0) = 0.25   1000 + 1000 iterations"},
         StatusRow{"rowLimitWhileComputing", With(OrbitStatus{}, true, OrbitZoomLimit::Rows, 1000),
                   "Zoom limit: double precision cannot tell neighbouring rows apart   "
                   "computing...   1000 + 1000 iterations"}),
@@ -263,6 +285,13 @@ TEST(OrbitDensity, PaintsEachCountInItsPixel) {
     EXPECT_EQ(qGray(image.pixel(0, 1)), 78);
     EXPECT_EQ(qGray(image.pixel(0, 2)), kOrbitSingleVisitGrey);
     EXPECT_EQ(qGray(image.pixel(1, 0)), kOrbitBusiestGrey);
+    // An escaped column: its unvisited pixels marked, its counts still grey.
+    diagram.escape = {-1, 3};
+    const QImage marked = OrbitDensityImage(diagram);
+    EXPECT_EQ(marked.pixel(0, 0) | 0xff000000, 0xffffffffu);
+    EXPECT_EQ(marked.pixel(1, 1) | 0xff000000, kOrbitEscapeColour);
+    EXPECT_EQ(marked.pixel(1, 2) | 0xff000000, kOrbitEscapeColour);
+    EXPECT_EQ(qGray(marked.pixel(1, 0)), kOrbitBusiestGrey);
     diagram.counts.pop_back();
     EXPECT_TRUE(OrbitDensityImage(diagram).isNull());
 }
@@ -286,6 +315,17 @@ TEST(OrbitStrip, BarsRunFromTheZeroLineBlueBelowRedAbove) {
         ASSERT_EQ(colour(2, row), 0xffffffff) << row;
     }
     EXPECT_EQ(colour(3, height - 1), kOrbitOrderColour);
+
+    // Columns whose orbit left [0, 1] are marked all the way down, whatever
+    // their lambda; the others as before.
+    const std::vector<int> escape{-1, 4, 0, -1};
+    const QImage marked = OrbitLyapunovStrip(lambda, height, escape);
+    for (int row = 0; row < height; ++row) {
+        ASSERT_EQ(marked.pixel(1, row) | 0xff000000, kOrbitEscapeColour) << row;
+        ASSERT_EQ(marked.pixel(2, row) | 0xff000000, kOrbitEscapeColour) << row;
+        ASSERT_EQ(marked.pixel(0, row), strip.pixel(0, row)) << row;
+        ASSERT_EQ(marked.pixel(3, row), strip.pixel(3, row)) << row;
+    }
 }
 
 TEST(OrbitPreview, MapsTheOlderPictureOntoTheNewView) {

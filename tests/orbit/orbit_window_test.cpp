@@ -13,81 +13,15 @@
 
 #include "cascade_marks_paint.h"
 #include "cascade_window.h"
-#include "orbit_link.h"
 #include "orbit_picture.h"
 #include "orbit_window.h"
+#include "orbit_window_fixture.h"
 #include "row_name.h"
 #include "spin_until.h"
 
 namespace tarvel {
 
 namespace {
-
-class FakeLink : public OrbitDiagramLink {
-  public:
-    double X0() const override { return x0; }
-    void SetR(double r) override { rs.push_back(r); }
-    void RunPlanePlot() override { ++planeRuns; }
-
-    double x0 = 0.9;
-    std::vector<double> rs;
-    int planeRuns = 0;
-};
-
-constexpr int kWidth = 600;
-constexpr int kHeight = 300;
-
-void ExpectView(const OrbitView& view, double rMin, double rMax, double xMin, double xMax) {
-    EXPECT_DOUBLE_EQ(view.rMin, rMin);
-    EXPECT_DOUBLE_EQ(view.rMax, rMax);
-    EXPECT_DOUBLE_EQ(view.xMin, xMin);
-    EXPECT_DOUBLE_EQ(view.xMax, xMax);
-}
-
-QSize WindowSizeFor(int diagramWidth, int diagramHeight) {
-    return {diagramWidth + OrbitWindow::kLeftMargin + OrbitWindow::kRightMargin,
-            diagramHeight + OrbitWindow::kTopMargin + OrbitWindow::kStripGap +
-                OrbitWindow::kStripHeight + OrbitWindow::kTickLabelHeight +
-                OrbitWindow::kStatusHeight};
-}
-
-class OrbitWindowTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        window = std::make_unique<OrbitWindow>(link);
-        window->resize(WindowSizeFor(kWidth, kHeight));
-        window->show();
-        ASSERT_TRUE(WaitForDiagram());
-        ASSERT_EQ(window->DiagramRect().size(), QSize(kWidth, kHeight));
-    }
-
-    bool WaitForDiagram() {
-        return SpinUntil([this] { return !window->IsComputing() && window->Drawn(); });
-    }
-    QPoint At(int column, int row = kHeight / 2) const {
-        return window->DiagramRect().topLeft() + QPoint(column, row);
-    }
-    int ColumnOfR(double r) const { return OrbitColumnOf(window->View(), kWidth, r); }
-    void Drag(QPoint from, QPoint to) {
-        QTest::mousePress(window.get(), Qt::LeftButton, {}, from);
-        QTest::mouseMove(window.get(), to);
-        QTest::mouseRelease(window.get(), Qt::LeftButton, {}, to);
-    }
-    void Wheel(QPoint point, int angle) {
-        QWheelEvent wheel(point, window->mapToGlobal(point), QPoint(), QPoint(0, angle),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(window.get(), &wheel);
-    }
-    void Key(Qt::Key key, int times = 1) {
-        for (int i = 0; i < times; ++i) {
-            QTest::keyClick(window.get(), key);
-        }
-    }
-    std::string Status() const { return window->StatusText().toStdString(); }
-
-    FakeLink link;
-    std::unique_ptr<OrbitWindow> window;
-};
 
 // Runs of dark pixels down one column of the window's picture.
 int DarkRuns(const QImage& picture, int x, int top, int bottom) {
@@ -268,6 +202,10 @@ TEST_F(OrbitWindowTest, ZoomingStopsAtThePrecisionLimitAndSaysWhy) {
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, At(301));
     EXPECT_EQ(OrbitColumnOf(window->View(), kWidth, link.rs.back()), 301);
     ASSERT_TRUE(WaitForDiagram());
+    EXPECT_NE(Status().find("Zoom limit"), std::string::npos) << Status();
+    // The next change ends the message: more iterations.
+    Key(Qt::Key_Plus);
+    EXPECT_EQ(Status().find("Zoom limit"), std::string::npos) << Status();
 
     Key(Qt::Key_Home);
     EXPECT_EQ(Status().find("Zoom limit"), std::string::npos);
