@@ -92,6 +92,15 @@ std::string OrbitDescription(const OrbitView& view, int width, int height, int t
                       transient, plotted);
 }
 
+std::string OrbitFigureLine(const OrbitView& view, int width, int height, double x0, int transient,
+                            int plotted) {
+    return FormatText("r from %s to %s   x from %s to %s   x(0) = %s   %d + %d iterations",
+                      EndText(view.rMin, view.rMax, width), EndText(view.rMax, view.rMin, width),
+                      EndText(view.xMin, view.xMax, height), EndText(view.xMax, view.xMin, height),
+                      ShortestDecimal(x0, [x0](double read) { return read == x0; }).text, transient,
+                      plotted);
+}
+
 std::string OrbitStatusText(const OrbitStatus& status) {
     // Why a zoom stopped comes first: the line is cut at the window's edge.
     std::string text = OrbitZoomLimitText(status.zoomLimit);

@@ -37,6 +37,12 @@ std::string OrbitCaption(const OrbitView& view, int width);
 std::string OrbitDescription(const OrbitView& view, int width, int height, int transient,
                              int plotted);
 
+// A figure's line under the plot: "r from 2.5 to 4   x from 0 to 1   x(0) = 0.9
+// 1000 + 1000 iterations", each end in the fewest digits within half a column
+// or row of it, x(0) in the digits that read as itself.
+std::string OrbitFigureLine(const OrbitView& view, int width, int height, double x0, int transient,
+                            int plotted);
+
 // What the status line reads.
 struct OrbitStatus {
     // The mouse's column, and its row when it is over the diagram (over the

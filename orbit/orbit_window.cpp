@@ -213,23 +213,34 @@ void OrbitWindow::OnDiagramReady() {
     drawn.lyapunov = std::move(diagram->lyapunov);
     drawn.period = std::move(diagram->period);
     drawn.escape = std::move(diagram->escape);
-    m_drawn = std::move(drawn);
+    m_drawn = std::make_shared<const DrawnDiagram>(std::move(drawn));
     m_computing = false;
     update();
 }
 
 void OrbitWindow::EnableFigureKeys(Services& services) {
-    // The figure is the window as painted now: the diagram and the strip stay
-    // pictures, the axes, labels and status line are drawn afresh as vectors.
+    // The figure is the window as it is when the key is pressed: the diagram
+    // and the strip stay pictures, the axes, labels and the line under the plot
+    // are drawn afresh as vectors.
     new FigureActions(*this, services, [this] {
         FigureSource source;
         source.width = width();
         source.height = height();
         source.devicePixelRatio = devicePixelRatioF();
         source.caption = windowTitle().toStdString();
-        source.paint = [this](QPainter& painter) { PaintWindow(painter); };
+        source.paint = RecordFigure();
         return source;
     });
+}
+
+std::function<void(QPainter&)> OrbitWindow::RecordFigure() const {
+    return [frame = TakeFrame(true)](QPainter& painter) { PaintFrame(painter, frame); };
+}
+
+QString OrbitWindow::FigureLine() const {
+    const QRect area = DiagramRect();
+    return FromUtf8(
+        OrbitFigureLine(View(), area.width(), area.height(), m_link.X0(), m_transient, m_plotted));
 }
 
 void OrbitWindow::showEvent(QShowEvent* event) {

@@ -22,10 +22,12 @@
 // orbit_window_input.cpp the mouse and keys, orbit_window_paint.cpp painting
 // (cascade_marks_paint.cpp the cascade's marks).
 
+#include <QFont>
 #include <QImage>
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -91,13 +93,19 @@ class OrbitWindow : public QWidget {
     // The newest computation ran out of memory (cleared by the next one).
     bool RanOutOfMemory() const { return m_outOfMemory; }
     // Null until the first diagram is ready.
-    const DrawnDiagram* Drawn() const { return m_drawn ? &*m_drawn : nullptr; }
+    const DrawnDiagram* Drawn() const { return m_drawn.get(); }
     std::optional<double> MarkerR() const { return m_markerR; }
     bool CascadeMarksShown() const { return m_cascadeMarksShown; }
     // The table window, once Ctrl+T has opened it (it stays until this
     // window goes, hidden when closed).
     CascadeWindow* CascadeTableWindow() const { return m_cascadeWindow; }
     QString StatusText() const;
+    // A figure's line under the plot: the view, x(0) and the counts; never the
+    // hint, "computing..." or the mouse's readout.
+    QString FigureLine() const;
+    // The window as a figure, recorded now: paints it on any painter, in
+    // logical pixels, as it was at this call.
+    std::function<void(QPainter&)> RecordFigure() const;
 
     // The r of the main dialog's last run.
     void SetMarkerR(double r);
@@ -163,11 +171,28 @@ class OrbitWindow : public QWidget {
     void Recompute();
     void OnDiagramReady();
 
-    void PaintWindow(QPainter& painter) const;
-    void PaintPicture(QPainter& painter, const QImage& image, QRect area, bool rowsToo) const;
-    void PaintAxes(QPainter& painter) const;
-    void PaintMarker(QPainter& painter) const;
-    void PaintStatus(QPainter& painter) const;
+    // What a paint draws, taken at one moment: the screen's at each paint, a
+    // figure's when its key is pressed, so that nothing after (a diagram
+    // coming in, a resize, the mouse) changes what is saved.
+    struct Frame {
+        QSize size;
+        QRect area;
+        QRect strip;
+        OrbitView view;
+        std::shared_ptr<const DrawnDiagram> drawn;
+        std::optional<double> markerR;
+        bool cascadeMarks = false;
+        QFont font;
+        std::optional<QRect> band;  // the rubber band; never in a figure
+        QString line;               // the status line, or the figure's line
+    };
+    Frame TakeFrame(bool figure) const;
+    static void PaintFrame(QPainter& painter, const Frame& f);
+    static void PaintPicture(QPainter& painter, const Frame& f, const QImage& image, QRect area,
+                             bool rowsToo);
+    static void PaintAxes(QPainter& painter, const Frame& f);
+    static void PaintMarker(QPainter& painter, const Frame& f);
+    static void PaintStatus(QPainter& painter, const Frame& f);
 
     OrbitDiagramLink& m_link;
     // The status line as text for a screen reader; a child of the window.
@@ -183,7 +208,8 @@ class OrbitWindow : public QWidget {
     OrbitRequest m_requested;
     bool m_computing = false;
     bool m_outOfMemory = false;
-    std::optional<DrawnDiagram> m_drawn;
+    // Shared with the frames painted or recorded from it.
+    std::shared_ptr<const DrawnDiagram> m_drawn;
 
     std::optional<QPoint> m_dragStart;
     QPoint m_dragEnd;

@@ -1,6 +1,6 @@
 // The orbit diagram window's painting: the pictures, axes, the cascade's
 // marks, marker, rubber band and status line, on the screen or on a figure's
-// painter.
+// painter, from a frame taken at one moment.
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
@@ -19,22 +19,44 @@ namespace tarvel {
 
 using namespace orbit_style;
 
+OrbitWindow::Frame OrbitWindow::TakeFrame(bool figure) const {
+    Frame frame;
+    frame.size = size();
+    frame.area = DiagramRect();
+    frame.strip = StripRect();
+    frame.view = View();
+    frame.drawn = m_drawn;
+    frame.markerR = m_markerR;
+    frame.cascadeMarks = m_cascadeMarksShown;
+    frame.font = font();
+    if (figure) {
+        frame.line = FigureLine();
+    } else {
+        frame.line = StatusText();
+        if (m_dragStart) {
+            frame.band = QRect(*m_dragStart, m_dragEnd).normalized().intersected(frame.area);
+        }
+    }
+    return frame;
+}
+
 void OrbitWindow::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
-    PaintWindow(painter);
+    PaintFrame(painter, TakeFrame(false));
     // What the status line now shows, for a screen reader.
     m_statusLine->Update();
 }
 
-void OrbitWindow::PaintWindow(QPainter& painter) const {
-    painter.fillRect(rect(), kMarginColour);
-    const QRect area = DiagramRect();
-    const QRect strip = StripRect();
+void OrbitWindow::PaintFrame(QPainter& painter, const Frame& f) {
+    painter.setFont(f.font);
+    painter.fillRect(QRect(QPoint(), f.size), kMarginColour);
+    const QRect area = f.area;
+    const QRect strip = f.strip;
     painter.fillRect(area, Qt::white);
     painter.fillRect(strip, Qt::white);
-    if (m_drawn) {
-        PaintPicture(painter, m_drawn->density, area, true);
-        PaintPicture(painter, m_drawn->strip, strip, false);
+    if (f.drawn) {
+        PaintPicture(painter, f, f.drawn->density, area, true);
+        PaintPicture(painter, f, f.drawn->strip, strip, false);
     }
     painter.setPen(kZeroLineColour);
     const int zero = strip.top() + PixelOf(OrbitStripOffset(0.0, strip.height()));
@@ -43,13 +65,13 @@ void OrbitWindow::PaintWindow(QPainter& painter) const {
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(area.adjusted(-1, -1, 0, 0));
     painter.drawRect(strip.adjusted(-1, -1, 0, 0));
-    PaintAxes(painter);
-    if (m_cascadeMarksShown) {
-        PaintCascadeMarks(painter, area, View(), QFontMetrics(font()), WidestCascade());
+    PaintAxes(painter, f);
+    if (f.cascadeMarks) {
+        PaintCascadeMarks(painter, area, f.view, QFontMetrics(f.font), WidestCascade());
     }
-    PaintMarker(painter);
-    if (m_dragStart) {
-        const QRect band = QRect(*m_dragStart, m_dragEnd).normalized().intersected(area);
+    PaintMarker(painter, f);
+    if (f.band) {
+        const QRect band = *f.band;
         if (band.width() >= OrbitNavigator::kDragThreshold ||
             band.height() >= OrbitNavigator::kDragThreshold) {
             QColor fill = kRubberBandColour;
@@ -59,23 +81,23 @@ void OrbitWindow::PaintWindow(QPainter& painter) const {
             painter.drawRect(band.adjusted(0, 0, -1, -1));
         }
     }
-    PaintStatus(painter);
+    PaintStatus(painter, f);
 }
 
-void OrbitWindow::PaintPicture(QPainter& painter, const QImage& image, QRect area,
-                               bool rowsToo) const {
+void OrbitWindow::PaintPicture(QPainter& painter, const Frame& f, const QImage& image, QRect area,
+                               bool rowsToo) {
     if (image.isNull()) {
         return;
     }
-    const OrbitRequest& drawn = m_drawn->request;
-    if (drawn.view == View() && image.width() == area.width() &&
+    const OrbitRequest& drawn = f.drawn->request;
+    if (drawn.view == f.view && image.width() == area.width() &&
         (!rowsToo || image.height() == area.height())) {
         painter.drawImage(area.topLeft(), image);
         return;
     }
     // An older picture stands in, stretched to where its part of the current
     // view lies, until the new one is ready.
-    if (const auto preview = OrbitPreviewRects(drawn.view, QSize(drawn.width, drawn.height), View(),
+    if (const auto preview = OrbitPreviewRects(drawn.view, QSize(drawn.width, drawn.height), f.view,
                                                area, rowsToo)) {
         QRectF source = preview->source;
         if (!rowsToo) {
@@ -89,14 +111,14 @@ void OrbitWindow::PaintPicture(QPainter& painter, const QImage& image, QRect are
     }
 }
 
-void OrbitWindow::PaintAxes(QPainter& painter) const {
-    const QRect area = DiagramRect();
-    const QRect strip = StripRect();
-    const QFontMetrics metrics(font());
+void OrbitWindow::PaintAxes(QPainter& painter, const Frame& f) {
+    const QRect area = f.area;
+    const QRect strip = f.strip;
+    const QFontMetrics metrics(f.font);
     painter.setPen(kTextColour);
 
     const auto rTicks = OrbitAxisTicks(
-        View().rMin, View().rMax, area.width(), kRLabelSpacing,
+        f.view.rMin, f.view.rMax, area.width(), kRLabelSpacing,
         [&](const std::string& label) { return metrics.horizontalAdvance(FromUtf8(label)); });
     const int tickTop = strip.bottom() + 2;
     for (const OrbitTick& tick : rTicks) {
@@ -104,7 +126,8 @@ void OrbitWindow::PaintAxes(QPainter& painter) const {
         painter.drawLine(x, tickTop, x, tickTop + kTickLength - 1);
         const QString label = FromUtf8(tick.label);
         const int labelWidth = metrics.horizontalAdvance(label);
-        const int left = std::clamp(x - labelWidth / 2, 0, std::max(0, width() - labelWidth));
+        const int left =
+            std::clamp(x - labelWidth / 2, 0, std::max(0, f.size.width() - labelWidth));
         painter.drawText(left, tickTop + kTickLength + kLabelGap + metrics.ascent(), label);
     }
     // The axes' names in the left margin: x beside the diagram, r on the row
@@ -112,7 +135,7 @@ void OrbitWindow::PaintAxes(QPainter& painter) const {
     painter.drawText(kLabelGap, tickTop + kTickLength + kLabelGap + metrics.ascent(),
                      QStringLiteral("r"));
 
-    for (const OrbitTick& tick : XTicks(View(), area.height(), metrics)) {
+    for (const OrbitTick& tick : XTicks(f.view, area.height(), metrics)) {
         const int y = std::min(area.bottom() - PixelOf(tick.offset) + 1, area.bottom());
         const int tickRight = area.left() - 2;
         painter.drawLine(tickRight - kTickLength + 1, y, tickRight, y);
@@ -137,29 +160,29 @@ void OrbitWindow::PaintAxes(QPainter& painter) const {
                      QString(QChar(0x03bb)));
 }
 
-void OrbitWindow::PaintMarker(QPainter& painter) const {
-    if (!m_markerR) {
+void OrbitWindow::PaintMarker(QPainter& painter, const Frame& f) {
+    if (!f.markerR) {
         return;
     }
-    const QRect area = DiagramRect();
-    const int column = OrbitColumnOf(View(), area.width(), *m_markerR);
+    const QRect area = f.area;
+    const int column = OrbitColumnOf(f.view, area.width(), *f.markerR);
     if (column < 0) {
         return;
     }
-    const QRect strip = StripRect();
+    const QRect strip = f.strip;
     const int x = area.left() + column;
     painter.setPen(QPen(kMarkerColour, 1, Qt::DashLine));
     painter.drawLine(x, area.top(), x, area.bottom());
     painter.drawLine(x, strip.top(), x, strip.bottom());
 }
 
-void OrbitWindow::PaintStatus(QPainter& painter) const {
-    const QRect bar(0, height() - kStatusHeight, width(), kStatusHeight);
+void OrbitWindow::PaintStatus(QPainter& painter, const Frame& f) {
+    const QRect bar(0, f.size.height() - kStatusHeight, f.size.width(), kStatusHeight);
     painter.fillRect(bar, kStatusColour);
     painter.setPen(kTextColour);
     const QRect text = bar.adjusted(kStatusPadding, 0, -kStatusPadding, 0);
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                     fontMetrics().elidedText(StatusText(), Qt::ElideRight, text.width()));
+                     QFontMetrics(f.font).elidedText(f.line, Qt::ElideRight, text.width()));
 }
 
 }  // namespace tarvel

@@ -123,6 +123,16 @@ TEST(OrbitDescription, NamesBothRangesAndTheIterations) {
               "Orbit diagram, r from 3.5 to 3.6, x from 0.12 to 0.5, 1000 + 1000 iterations");
 }
 
+TEST(OrbitFigureLine, NamesTheViewX0AndTheCounts) {
+    EXPECT_EQ(OrbitFigureLine(kDefaultOrbitView, 600, 300, 0.9, 1000, 1000),
+              "r from 2.5 to 4   x from 0 to 1   x(0) = 0.9   1000 + 1000 iterations");
+    // Half a column is 0.0005 and half a row 5e-8: the ends take the digits
+    // that stay within them; x(0) all those that read as itself.
+    EXPECT_EQ(OrbitFigureLine({3.50001, 3.6, 0.3, 0.30001}, 100, 100, 0.123456789, 125, 250),
+              "r from 3.5 to 3.6   x from 0.3 to 0.30001   x(0) = 0.123456789   "
+              "125 + 250 iterations");
+}
+
 struct StatusRow {
     const char* name;
     OrbitStatus status;
