@@ -1,5 +1,6 @@
 #include "orbit_text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "decimal_scan.h"
@@ -99,6 +100,27 @@ std::string OrbitFigureLine(const OrbitView& view, int width, int height, double
                       EndText(view.xMin, view.xMax, height), EndText(view.xMax, view.xMin, height),
                       ShortestDecimal(x0, [x0](double read) { return read == x0; }).text, transient,
                       plotted);
+}
+
+std::string OrbitValuesText(const std::string& figureLine, const OrbitView& view,
+                            std::span<const int> period, std::span<const double> lyapunov,
+                            std::span<const int> escape) {
+    std::string text = figureLine + "\nr\tperiod\t\u03bb\tescapes [0, 1] at step\n";
+    const std::size_t columns = std::min({period.size(), lyapunov.size(), escape.size()});
+    const int width = static_cast<int>(columns);
+    for (std::size_t column = 0; column < columns; ++column) {
+        text += OrbitColumnDecimal(view, width, static_cast<int>(column)).text;
+        text += FormatText("\t%d\t", period[column]);
+        if (escape[column] >= 0) {
+            text += FormatText("\t%d", escape[column]);
+        } else {
+            // Every NaN reads "nan", whatever its sign bit.
+            const double lambda = lyapunov[column];
+            text += FormatText("%.15g\t", std::isnan(lambda) ? std::nan("") : lambda);
+        }
+        text += '\n';
+    }
+    return text;
 }
 
 std::string OrbitStatusText(const OrbitStatus& status) {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "orbit_navigator.h"
@@ -42,6 +43,14 @@ std::string OrbitDescription(const OrbitView& view, int width, int height, int t
 // or row of it, x(0) in the digits that read as itself.
 std::string OrbitFigureLine(const OrbitView& view, int width, int height, double x0, int transient,
                             int plotted);
+
+// What Ctrl+C copies as text: the figure's line, then a header row and one
+// row per column, tab-separated: the column's r (in the fewest digits that
+// name it), its period (0: none), lambda, and the step at which its orbit left
+// [0, 1] (empty when it stayed inside; lambda is then empty too).
+std::string OrbitValuesText(const std::string& figureLine, const OrbitView& view,
+                            std::span<const int> period, std::span<const double> lyapunov,
+                            std::span<const int> escape);
 
 // What the status line reads.
 struct OrbitStatus {

@@ -229,6 +229,12 @@ void OrbitWindow::EnableFigureKeys(Services& services) {
         source.devicePixelRatio = devicePixelRatioF();
         source.caption = windowTitle().toStdString();
         source.paint = RecordFigure();
+        // The numbers of the diagram on screen, when it is of the current view.
+        const QRect area = DiagramRect();
+        if (m_drawn && m_drawn->request.view == View() && m_drawn->request.width == area.width()) {
+            source.values = OrbitValuesText(FigureLine().toStdString(), View(), m_drawn->period,
+                                            m_drawn->lyapunov, m_drawn->escape);
+        }
         return source;
     });
 }

@@ -133,6 +133,19 @@ TEST(OrbitFigureLine, NamesTheViewX0AndTheCounts) {
               "125 + 250 iterations");
 }
 
+TEST(OrbitValuesText, ARowPerColumnWithItsPeriodLambdaAndEscape) {
+    const int period[] = {1, 0, 0, 0};
+    const double lyapunov[] = {-0.5, 0.25, -std::nan(""), -0.0001};
+    const int escape[] = {-1, -1, 2, -1};
+    EXPECT_EQ(OrbitValuesText("the line", {2, 6, 0, 1}, period, lyapunov, escape),
+              "the line\n"
+              "r\tperiod\t\u03bb\tescapes [0, 1] at step\n"
+              "2.5\t1\t-0.5\t\n"
+              "3.5\t0\t0.25\t\n"
+              "4.5\t0\t\t2\n"
+              "5.5\t0\t-0.0001\t\n");
+}
+
 struct StatusRow {
     const char* name;
     OrbitStatus status;
