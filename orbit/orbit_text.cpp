@@ -92,6 +92,10 @@ std::string OrbitDescription(const OrbitView& view, int width, int height, int t
                       transient, plotted);
 }
 
+std::string OrbitReadingText(int period, double lyapunov) {
+    return ReadingText(period, lyapunov);
+}
+
 std::string OrbitStatusText(const OrbitStatus& status) {
     // Why a zoom stopped comes first: the line is cut at the window's edge.
     std::string text = OrbitZoomLimitText(status.zoomLimit);

@@ -59,4 +59,8 @@ struct OrbitStatus {
 // from the diagram and no such limit, a reminder of the mouse and the keys.
 std::string OrbitStatusText(const OrbitStatus& status);
 
+// A column's reading alone, as the status line words it: "period 4   λ = -0.8725",
+// "chaotic   λ = 0.4316" or "not settled   λ = -0.0012".
+std::string OrbitReadingText(int period, double lyapunov);
+
 }  // namespace tarvel
