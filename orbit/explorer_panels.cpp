@@ -21,6 +21,7 @@ constexpr int kCurveSamplesPerPixel = 4;
 constexpr int kPixelsPerBin = 4;
 constexpr int kMinBins = 10;
 constexpr int kFadeBuckets = 12;
+constexpr int kOldestAlpha = 80;
 constexpr double kPointRadius = 4;
 
 const QColor kBackground(0xfa, 0xfa, 0xfa);
@@ -56,7 +57,7 @@ class PlotMap {
 };
 
 void PaintPanelFrame(QPainter& painter, const QRect& panel, const QString& title,
-                     const QString& xEnd) {
+                     const QString& xEnd, const QString& yEnd = QStringLiteral("1")) {
     const QRect plot = ExplorerPlotRect(panel);
     painter.fillRect(plot, kPlotColour);
     painter.setPen(kFrameColour);
@@ -66,7 +67,7 @@ void PaintPanelFrame(QPainter& painter, const QRect& panel, const QString& title
     painter.drawText(QRect(panel.left(), panel.top(), panel.width(), kTitleHeight),
                      Qt::AlignLeft | Qt::AlignVCenter, title);
     painter.drawText(QRect(panel.left(), plot.top(), kLabelWidth - 2, kLabelHeight),
-                     Qt::AlignRight | Qt::AlignTop, QStringLiteral("1"));
+                     Qt::AlignRight | Qt::AlignTop, yEnd);
     painter.drawText(
         QRect(panel.left(), plot.bottom() - kLabelHeight, kLabelWidth - 2, kLabelHeight),
         Qt::AlignRight | Qt::AlignBottom, QStringLiteral("0"));
@@ -109,7 +110,7 @@ void PaintCobweb(QPainter& painter, const QRect& panel, const ExplorerFrame& fra
             path << map(x, step == 0 ? 0 : x) << map(x, next) << map(next, next);
         }
         QColor colour = kPathColour;
-        colour.setAlpha(40 + 215 * (bucket + 1) / kFadeBuckets);
+        colour.setAlpha(kOldestAlpha + (255 - kOldestAlpha) * (bucket + 1) / kFadeBuckets);
         painter.setPen(QPen(colour, 1));
         painter.drawPolyline(path);
     }
@@ -157,15 +158,16 @@ void PaintSeries(QPainter& painter, const QRect& panel, const ExplorerFrame& fra
 }
 
 void PaintDensity(QPainter& painter, const QRect& panel, const ExplorerFrame& frame) {
+    const auto bins = frame.density.size();
+    const double highest =
+        bins == 0 ? 0 : *std::max_element(frame.density.begin(), frame.density.end());
+    // The top is the highest bin's density, which the label gives.
     PaintPanelFrame(painter, panel,
                     QStringLiteral("Density of x(n), n = %1 ... %2")
                         .arg(kExplorerTransient)
                         .arg(kExplorerTransient + kExplorerVisits - 1),
-                    "1");
+                    "1", QString::number(highest > 0 ? highest : 1, 'g', 3));
     const QRect plot = ExplorerPlotRect(panel);
-    const auto bins = frame.density.size();
-    const double highest =
-        bins == 0 ? 0 : *std::max_element(frame.density.begin(), frame.density.end());
     const PlotMap map(plot, 1, highest > 0 ? highest : 1);
     painter.save();
     painter.setClipRect(plot);

@@ -36,8 +36,9 @@ QRect ExplorerPlotRect(const QRect& panel);
 ExplorerRequest ExplorerRequestFor(const ExplorerState& state, const ExplorerLayout& layout,
                                    double devicePixelRatio);
 
-// The cobweb path follows at most this many steps of f^k from x(0).
-inline constexpr int kExplorerCobwebSteps = 1000;
+// The cobweb path follows at most this many steps of f^k from x(0): more
+// only cover the panel.
+inline constexpr int kExplorerCobwebSteps = 200;
 
 // Paints the three panels from `frame` (grey and empty without one) and the
 // status line reading `status`.

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -15,7 +18,9 @@
 
 #include "explorer_link.h"
 #include "explorer_window.h"
+#include "figure_naming.h"
 #include "row_name.h"
+#include "services_fake.h"
 #include "spin_until.h"
 
 namespace tarvel {
@@ -267,6 +272,37 @@ TEST_F(ExplorerWindowTest, ExtremesComputeAndRead) {
     ASSERT_TRUE(WaitForFrame());
     window->repaint();
     EXPECT_EQ(Caption(), "Explorer: r = 0, x(0) = 0");
+}
+
+TEST_F(ExplorerWindowTest, CtrlSSavesThePanelsAndTheStatusLine) {
+    FakeServices services;
+    window->EnableFigureKeys(services);
+    QApplication::setActiveWindow(window.get());
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("explorer.png");
+    services.fileDialogAnswers.push_back(path.toStdString());
+    services.fileTypeAnswers.push_back(FilterIndexOf(FigureType::Png));
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(services.log, (std::vector<std::string>{"save dialog"}));
+    const QImage figure(path);
+    ASSERT_FALSE(figure.isNull());
+    const double ratio = window->devicePixelRatioF();
+    EXPECT_EQ(figure.size(), window->size() * ratio);
+    const auto count = [&](const QRect& area, const std::function<bool(QColor)>& wanted) {
+        int found = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                found += wanted(figure.pixelColor(QPoint(x, y) * ratio)) ? 1 : 0;
+            }
+        }
+        return found;
+    };
+    const auto dark = [](QColor c) { return c.red() + c.green() + c.blue() < 3 * 0x60; };
+    const auto blue = [](QColor c) { return c.blue() > 0xa0 && c.red() < 0x60; };
+    const ExplorerLayout layout = window->Layout();
+    EXPECT_GT(count(ExplorerPlotRect(layout.cobweb), blue), 100) << "the curve of f";
+    EXPECT_GT(count(ExplorerPlotRect(layout.series), dark), 100) << "the time series";
+    EXPECT_GT(count(layout.status, dark), 50) << "the status line";
 }
 
 TEST(ExplorerWindowLifetime, ClosedOrDeletedMidComputation) {
