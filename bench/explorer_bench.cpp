@@ -62,6 +62,32 @@ BENCHMARK(EighthIterateUpdate)
     ->Repetitions(200)
     ->ComputeStatistics("p95", Percentile95);
 
+// The shares of an update: the frame alone and the painting alone.
+void FrameOnly(benchmark::State& state) {
+    const ExplorerLayout layout = ExplorerPanelLayout(QSize(kWidth, kHeight));
+    ExplorerState explorer{3.99, 0.9, static_cast<int>(state.range(0)), 1000};
+    for (auto _ : state) {
+        explorer = MoveR(explorer, 1, ExplorerStep::Fine);
+        benchmark::DoNotOptimize(ComputeExplorerFrame(ExplorerRequestFor(explorer, layout, 1.0)));
+    }
+}
+BENCHMARK(FrameOnly)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+
+void PaintOnly(benchmark::State& state) {
+    const ExplorerLayout layout = ExplorerPanelLayout(QSize(kWidth, kHeight));
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    const ExplorerState explorer{3.99, 0.9, static_cast<int>(state.range(0)), 1000};
+    const auto frame = ComputeExplorerFrame(ExplorerRequestFor(explorer, layout, 1.0));
+    const QString status = QString::fromStdString(ExplorerStatusText(explorer, &*frame));
+    for (auto _ : state) {
+        QPainter painter(&image);
+        PaintExplorerPanels(painter, layout, &*frame, status);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(PaintOnly)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace tarvel
 

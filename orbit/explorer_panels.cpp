@@ -22,6 +22,7 @@ constexpr int kPixelsPerBin = 4;
 constexpr int kMinBins = 10;
 constexpr int kFadeBuckets = 12;
 constexpr int kOldestAlpha = 80;
+constexpr int kSmoothIterates = 3;
 constexpr double kPointRadius = 4;
 
 const QColor kBackground(0xfa, 0xfa, 0xfa);
@@ -59,6 +60,7 @@ class PlotMap {
 void PaintPanelFrame(QPainter& painter, const QRect& panel, const QString& title,
                      const QString& xEnd, const QString& yEnd = QStringLiteral("1")) {
     const QRect plot = ExplorerPlotRect(panel);
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(plot, kPlotColour);
     painter.setPen(kFrameColour);
     painter.setBrush(Qt::NoBrush);
@@ -82,7 +84,7 @@ void PaintCobweb(QPainter& painter, const QRect& panel, const ExplorerFrame& fra
     const PlotMap map(plot);
     painter.save();
     painter.setClipRect(plot);
-    painter.setPen(QPen(kDiagonalColour, 1));
+    painter.setPen(QPen(kDiagonalColour, 0));
     painter.drawLine(map(0, 0), map(1, 1));
 
     QPolygonF curve;
@@ -91,8 +93,13 @@ void PaintCobweb(QPainter& painter, const QRect& panel, const ExplorerFrame& fra
     for (std::size_t i = 0; i < samples; ++i) {
         curve << map(static_cast<double>(i) / static_cast<double>(samples - 1), frame.curve[i]);
     }
-    painter.setPen(QPen(kCurveColour, 1.5));
+    painter.setPen(QPen(kCurveColour, 0));
+    // Smooth curves are antialiased; the cobweb's level segments, the
+    // series' many steep ones and the humps of a high iterate, steep lines a
+    // few pixels apart, are drawn plain at a fraction of the cost.
+    painter.setRenderHint(QPainter::Antialiasing, state.k <= kSmoothIterates);
     painter.drawPolyline(curve);
+    painter.setRenderHint(QPainter::Antialiasing, false);
 
     // The path visits x(0), x(k), x(2k), ...: older steps fade.
     const int k = state.k;
@@ -111,13 +118,14 @@ void PaintCobweb(QPainter& painter, const QRect& panel, const ExplorerFrame& fra
         }
         QColor colour = kPathColour;
         colour.setAlpha(kOldestAlpha + (255 - kOldestAlpha) * (bucket + 1) / kFadeBuckets);
-        painter.setPen(QPen(colour, 1));
+        painter.setPen(QPen(colour, 0));
         painter.drawPolyline(path);
     }
     painter.restore();
 
+    painter.setRenderHint(QPainter::Antialiasing, true);
     for (const ExplorerFixedPoint& point : frame.fixedPoints) {
-        painter.setPen(QPen(kPointColour, 1.5));
+        painter.setPen(QPen(kPointColour, 0));
         painter.setBrush(point.Stable() ? QBrush(kPointColour) : QBrush(kPlotColour));
         painter.drawEllipse(map(point.x, point.x), kPointRadius, kPointRadius);
     }
@@ -132,7 +140,7 @@ void PaintSeries(QPainter& painter, const QRect& panel, const ExplorerFrame& fra
     const PlotMap map(plot, n, 1);
     painter.save();
     painter.setClipRect(plot.adjusted(-1, -1, 1, 1));
-    painter.setPen(QPen(kSeriesColour, 1));
+    painter.setPen(QPen(kSeriesColour, 0));
     const int columns = plot.width();
     if (n <= 2 * columns) {
         QPolygonF line;
@@ -184,8 +192,9 @@ void PaintDensity(QPainter& painter, const QRect& panel, const ExplorerFrame& fr
             const double x = (column + 0.5) / plot.width();
             line << map(x, std::min(LogisticDensityAtFour(x), 2 * highest + 1));
         }
-        painter.setPen(QPen(kClosedFormColour, 1.5));
+        painter.setPen(QPen(kClosedFormColour, 0));
         painter.setBrush(Qt::NoBrush);
+        painter.setRenderHint(QPainter::Antialiasing, true);
         painter.drawPolyline(line);
     }
     painter.restore();
@@ -233,7 +242,6 @@ ExplorerRequest ExplorerRequestFor(const ExplorerState& state, const ExplorerLay
 
 void PaintExplorerPanels(QPainter& painter, const ExplorerLayout& layout,
                          const ExplorerFrame* frame, const QString& status) {
-    painter.setRenderHint(QPainter::Antialiasing, true);
     const QRect all = layout.cobweb.united(layout.series)
                           .united(layout.density)
                           .adjusted(-kMargin, -kMargin, kMargin, kMargin);
