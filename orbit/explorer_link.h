@@ -16,7 +16,7 @@ class ExplorerLink {
 
     // The r and x(0) of the dialog's boxes when they pass its checks,
     // otherwise the last ones that did. Shows no message.
-    virtual ExplorerValues DialogValues() const = 0;
+    virtual ExplorerValues DialogValues() = 0;
     // Puts r and x(0) into the dialog's boxes; runs nothing.
     virtual void SetValues(double r, double x0) = 0;
 };

@@ -65,6 +65,7 @@ void ExplorerWindow::BuildControls() {
         control.slider->setFocusPolicy(Qt::StrongFocus);
         control.slider->setAccessibleName(name);
         control.name->setBuddy(control.slider);
+        control.slider->installEventFilter(this);
         control.value = new QLabel(this);
         control.value->setAccessibleName(name + QStringLiteral(" value"));
     };

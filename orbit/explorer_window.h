@@ -74,6 +74,8 @@ class ExplorerWindow : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // Home and Enter mean the same with a slider focused.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void BuildControls();

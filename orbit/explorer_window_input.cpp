@@ -76,6 +76,20 @@ void ExplorerWindow::keyPressEvent(QKeyEvent* event) {
     }
 }
 
+bool ExplorerWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // A slider's own Home would send its value to 0; the arrows stay the
+        // slider's, on its own value.
+        if (key->key() == Qt::Key_Home || key->key() == Qt::Key_Return ||
+            key->key() == Qt::Key_Enter) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void ExplorerWindow::mousePressEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     if (event->button() == Qt::LeftButton && ExplorerPlotRect(Layout().cobweb).contains(point)) {

@@ -28,7 +28,7 @@ namespace {
 
 class FakeLink : public ExplorerLink {
   public:
-    ExplorerValues DialogValues() const override { return values; }
+    ExplorerValues DialogValues() override { return values; }
     void SetValues(double r, double x0) override { written.emplace_back(r, x0); }
 
     ExplorerValues values;
@@ -236,6 +236,15 @@ TEST_F(ExplorerWindowTest, SlidersFollowAndMoveTheState) {
     QTest::keyClick(window.get(), Qt::Key_Right, Qt::ShiftModifier);
     EXPECT_EQ(window->State().r, 2.5001);
     EXPECT_EQ(r.value(), 2500) << "the slider shows the nearest position";
+    // A focused slider's arrows move its own value; Home and Enter stay the
+    // window's.
+    QTest::keyClick(&x0, Qt::Key_Right);
+    EXPECT_EQ(window->State().x0, 0.002);
+    QTest::keyClick(&x0, Qt::Key_Home);
+    EXPECT_EQ(window->State().x0, 0.9);
+    EXPECT_EQ(window->State().r, 3.8);
+    QTest::keyClick(&r, Qt::Key_Return);
+    EXPECT_EQ(link.written, (std::vector<std::pair<double, double>>{{3.8, 0.9}}));
 }
 
 TEST_F(ExplorerWindowTest, ABurstOfKeysIsDrawnAFewTimesEndingOnTheNewestState) {
@@ -245,6 +254,7 @@ TEST_F(ExplorerWindowTest, ABurstOfKeysIsDrawnAFewTimesEndingOnTheNewestState) {
         QCoreApplication::postEvent(window.get(),
                                     new QKeyEvent(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier));
     }
+    ASSERT_TRUE(SpinUntil([&] { return window->State().r == 3.9; }));
     ASSERT_TRUE(WaitForFrame());
     ASSERT_TRUE(SpinUntil([&] { return counter.paints > 0; }));
     QCoreApplication::processEvents();
