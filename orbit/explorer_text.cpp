@@ -6,7 +6,7 @@
 namespace tarvel {
 
 std::string ExplorerNumber(double value) {
-    return ShortestOrbitNumber(value, [value](double read) { return read == value; }).text;
+    return ShortestDecimal(value, [value](double read) { return read == value; }).text;
 }
 
 std::string ExplorerCaption(const ExplorerState& state) {

@@ -32,8 +32,8 @@ void ExplorerWindow::OnCobwebPoint(QPoint point) {
     const double x = std::clamp((point.x() - plot.left() + 0.5) / width, 0.0, 1.0);
     // The fewest digits that still name the pixel column under the mouse.
     const double halfPixel = 0.5 / width;
-    const OrbitNumber number =
-        ShortestOrbitNumber(x, [&](double read) { return std::abs(read - x) <= halfPixel; });
+    const ShortDecimal number =
+        ShortestDecimal(x, [&](double read) { return std::abs(read - x) <= halfPixel; });
     SetState(WithX0(m_state, number.value));
 }
 

@@ -115,6 +115,11 @@ void OrbitWindow::SetMarkerR(double r) {
     update();
 }
 
+void OrbitWindow::SetExplorerMarkerR(double r) {
+    m_explorerR = r;
+    update();
+}
+
 void OrbitWindow::SetIterations(int count) {
     m_navigator.EndRun();
     m_transient = m_plotted = std::clamp(count, kMinIterations, kMaxIterations);

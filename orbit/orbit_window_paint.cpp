@@ -138,19 +138,21 @@ void OrbitWindow::PaintAxes(QPainter& painter) const {
 }
 
 void OrbitWindow::PaintMarker(QPainter& painter) const {
-    if (!m_markerR) {
-        return;
-    }
     const QRect area = DiagramRect();
-    const int column = OrbitColumnOf(View(), area.width(), *m_markerR);
-    if (column < 0) {
-        return;
-    }
     const QRect strip = StripRect();
-    const int x = area.left() + column;
-    painter.setPen(QPen(kMarkerColour, 1, Qt::DashLine));
-    painter.drawLine(x, area.top(), x, area.bottom());
-    painter.drawLine(x, strip.top(), x, strip.bottom());
+    // The last run's r dashed, the explorer's solid over it.
+    const auto mark = [&](const std::optional<double>& r, const QPen& pen) {
+        const int column = r ? OrbitColumnOf(View(), area.width(), *r) : -1;
+        if (column < 0) {
+            return;
+        }
+        const int x = area.left() + column;
+        painter.setPen(pen);
+        painter.drawLine(x, area.top(), x, area.bottom());
+        painter.drawLine(x, strip.top(), x, strip.bottom());
+    };
+    mark(m_markerR, QPen(kMarkerColour, 1, Qt::DashLine));
+    mark(m_explorerR, QPen(kExplorerMarkerColour, 1, Qt::SolidLine));
 }
 
 void OrbitWindow::PaintStatus(QPainter& painter) const {
