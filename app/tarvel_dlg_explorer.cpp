@@ -1,6 +1,8 @@
 // The main dialog's link to the explorer window: it opens the one explorer,
 // gives it the r and x(0) a run would take, takes its r and x(0) back into the
 // boxes, and keeps the explorer and the orbit diagram on the same r.
+#include "tarvel_dlg.h"
+
 #include <QLineEdit>
 #include <string>
 
@@ -11,7 +13,6 @@
 #include "orbit_window.h"
 #include "resource.h"
 #include "services.h"
-#include "tarvel_dlg.h"
 
 namespace tarvel {
 namespace {
