@@ -615,6 +615,10 @@ def explorer(session):
 
     session.step("press Enter: r and x(0) into the dialog")
     session.desktop.key("Return")
+    # Out of the way of the dialog's boxes and the orbit diagram's top rows;
+    # its caption still shows its r.
+    subprocess.run(["xdotool", "windowmove", explorer_window.id, str(SCREEN_WIDTH - 100), "900"],
+                   env=session.desktop.env, capture_output=True, timeout=60, check=True)
     wait_until(lambda: dialog.box_text("IDC_R") == "3.81", "the r box to read 3.81")
     expect_equal(dialog.box_text("IDC_X0"), "0.9", "the x(0) box")
     expect_equal(session.desktop.visible_windows("^Results for"), [], "plot windows")
