@@ -9,6 +9,7 @@
 #include "app_icon.h"
 #include "data_exchange.h"
 #include "dialog_templates.h"
+#include "explorer_window.h"
 #include "help_text.h"
 #include "input_limits.h"
 #include "orbit_window.h"

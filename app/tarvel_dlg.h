@@ -1,6 +1,7 @@
 #pragma once
 // The main dialog: the inputs of a run, the Run buttons, help, the About box,
-// the one plot window it owns and the one orbit diagram window (Ctrl+D).
+// the one plot window it owns, the one orbit diagram window (Ctrl+D) and the
+// one explorer window (Ctrl+E).
 
 #include <QDialog>
 #include <QIcon>
@@ -8,6 +9,7 @@
 #include <optional>
 
 #include "dialog_builder.h"
+#include "explorer_link.h"
 #include "orbit_link.h"
 #include "picture_window.h"
 
@@ -16,10 +18,11 @@ class QMenu;
 namespace tarvel {
 
 class CDataExchange;
+class ExplorerWindow;
 class OrbitWindow;
 class Services;
 
-class CtarvelDlg : public QDialog, private OrbitDiagramLink {
+class CtarvelDlg : public QDialog, private OrbitDiagramLink, private ExplorerLink {
   public:
     explicit CtarvelDlg(Services& services, QWidget* parent = nullptr);
     ~CtarvelDlg() override;
@@ -34,6 +37,8 @@ class CtarvelDlg : public QDialog, private OrbitDiagramLink {
     std::unique_ptr<CPictureWindow> m_pPicture;
     // The orbit diagram window once opened; it goes with the dialog.
     std::unique_ptr<OrbitWindow> m_pOrbitWindow;
+    // The explorer window once opened; it goes with the dialog, first.
+    std::unique_ptr<ExplorerWindow> m_pExplorerWindow;
 
     // true: controls to members, validated; false: members to controls.
     // False when the exchange failed.
@@ -53,10 +58,12 @@ class CtarvelDlg : public QDialog, private OrbitDiagramLink {
     void OnSysCommand(int nID);
     // Opens the orbit diagram window, or raises it when it is open.
     void OnOrbitDiagram();
+    // Opens the explorer window at the boxes' r and x(0), or raises it.
+    void OnExplorer();
 
     QWidget* Control(int id) const { return m_controls.Control(id); }
-    // The dialog's own system menu: "&Orbit Diagram...", then a separator and
-    // "&About tarvel..." at the end.
+    // The dialog's own system menu: "&Orbit Diagram...", "&Explorer...", then
+    // a separator and "&About tarvel..." at the end.
     QMenu* SystemMenu() const { return m_systemMenu; }
 
   protected:
@@ -84,6 +91,14 @@ class CtarvelDlg : public QDialog, private OrbitDiagramLink {
     double X0() const override;
     void SetR(double r) override;
     void RunPlanePlot() override;
+    void SweepR(double r) override;
+
+    // What the explorer window asks of the dialog.
+    ExplorerValues DialogValues() override;
+    void SetValues(double r, double x0) override;
+    // The box's number when it reads as one and passes the input limits,
+    // checked without a message.
+    std::optional<double> CheckedBoxValue(int id) const;
 
     Services& m_services;
     DialogControls m_controls;
@@ -95,6 +110,9 @@ class CtarvelDlg : public QDialog, private OrbitDiagramLink {
     bool m_bStepOutOfRange = false;
     // The r of the last run, which the orbit diagram marks.
     std::optional<double> m_lastRunR;
+    // The last r and x(0) of the boxes that passed their checks, for the
+    // explorer; the dialog's first values until it asks.
+    std::optional<ExplorerValues> m_lastCheckedValues;
 };
 
 }  // namespace tarvel

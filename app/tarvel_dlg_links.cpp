@@ -1,8 +1,10 @@
 // The main dialog's links to the other windows: it opens the orbit diagram
-// window and answers what that window asks of it (x(0), a new r, a plane plot).
+// window and answers what that window asks of it (x(0), a new r, a plane plot);
+// a new r also moves the explorer (tarvel_dlg_explorer.cpp).
 #include "tarvel_dlg.h"
 
 #include "data_exchange.h"
+#include "explorer_window.h"
 #include "orbit_window.h"
 #include "resource.h"
 #include "services.h"
@@ -15,6 +17,9 @@ void CtarvelDlg::OnOrbitDiagram() {
         m_pOrbitWindow->EnableFigureKeys(m_services);
         // Before the first run, the r a run would take.
         m_pOrbitWindow->SetMarkerR(m_lastRunR.value_or(m_dR));
+        if (m_pExplorerWindow) {
+            m_pOrbitWindow->SetExplorerMarkerR(m_pExplorerWindow->State().r);
+        }
     }
     m_pOrbitWindow->show();
     m_pOrbitWindow->raise();
@@ -30,6 +35,10 @@ void CtarvelDlg::SetR(double r) {
     // The r box alone: what is typed in the other boxes and not yet run stays.
     RunDataExchange(m_controls, m_services, false,
                     [this](CDataExchange* pDX) { DDX_Text(pDX, IDC_R, m_dR); });
+    // The explorer follows the clicked r.
+    if (m_pExplorerWindow) {
+        m_pExplorerWindow->SetR(r);
+    }
 }
 
 void CtarvelDlg::RunPlanePlot() {

@@ -1,5 +1,6 @@
-// The main dialog's own system menu and its keys (Alt+Space, Ctrl+D, a right
-// click on the background), with the orbit diagram beside the About item.
+// The main dialog's own system menu and its keys (Alt+Space, Ctrl+D, Ctrl+E, a
+// right click on the background), with the orbit diagram and the explorer
+// beside the About item.
 #include "tarvel_dlg.h"
 
 #include <QContextMenuEvent>
@@ -21,6 +22,7 @@ void CtarvelDlg::BuildSystemMenu() {
     m_systemMenu->addAction(tr("Mi&nimize"), this, [this] { showMinimized(); });
     m_systemMenu->addAction(tr("&Close"), this, [this] { reject(); });
     m_systemMenu->addAction(tr("&Orbit Diagram...\tCtrl+D"), this, [this] { OnOrbitDiagram(); });
+    m_systemMenu->addAction(tr("&Explorer...\tCtrl+E"), this, [this] { OnExplorer(); });
     const auto aboutText = LoadResourceString(IDS_ABOUTBOX);
     if (!aboutText.empty()) {
         const QString text = QString::fromUtf8(aboutText.data(), aboutText.size());
@@ -35,6 +37,8 @@ void CtarvelDlg::BuildSystemMenu() {
             [this] { m_systemMenu->popup(mapToGlobal(QPoint(0, 0))); });
     auto* orbitKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this);
     connect(orbitKey, &QShortcut::activated, this, [this] { OnOrbitDiagram(); });
+    auto* explorerKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
+    connect(explorerKey, &QShortcut::activated, this, [this] { OnExplorer(); });
 }
 
 void CtarvelDlg::contextMenuEvent(QContextMenuEvent* event) {

@@ -15,6 +15,9 @@ class OrbitDiagramLink {
     virtual void SetR(double r) = 0;
     // Runs the plane plot exactly as its button does.
     virtual void RunPlanePlot() = 0;
+    // Shift + mouse move over the diagram: the explorer's r follows; the
+    // dialog's boxes stay.
+    virtual void SweepR(double /*r*/) {}
 };
 
 }  // namespace tarvel

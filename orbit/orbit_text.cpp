@@ -123,6 +123,10 @@ std::string OrbitValuesText(const std::string& figureLine, const OrbitView& view
     return text;
 }
 
+std::string OrbitReadingText(int period, double lyapunov) {
+    return ReadingText(period, lyapunov);
+}
+
 std::string OrbitStatusText(const OrbitStatus& status) {
     // Why a zoom stopped comes first: the line is cut at the window's edge.
     std::string text = OrbitZoomLimitText(status.zoomLimit);

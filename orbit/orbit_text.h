@@ -87,4 +87,8 @@ std::string OrbitStatusText(const OrbitStatus& status);
 // What the status line says when a computation ran out of memory.
 inline constexpr const char* kOrbitOutOfMemoryText = "out of memory: no diagram for this view";
 
+// A column's reading alone, as the status line words it: "period 4   λ = -0.8725",
+// "chaotic   λ = 0.4316" or "not settled   λ = -0.0012".
+std::string OrbitReadingText(int period, double lyapunov);
+
 }  // namespace tarvel

@@ -130,6 +130,11 @@ void OrbitWindow::OnDialogRun(double r) {
     Recompute();
 }
 
+void OrbitWindow::SetExplorerMarkerR(double r) {
+    m_explorerR = r;
+    update();
+}
+
 void OrbitWindow::SetIterations(int count) {
     m_navigator.EndRun();
     m_navigator.ClearZoomLimit();

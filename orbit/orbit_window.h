@@ -1,7 +1,8 @@
 #pragma once
 // The orbit diagram window: for every pixel column of r, the long-run values of
 // x as grey levels of their visits, the Lyapunov exponent in a strip below,
-// and the r of the main dialog's last run as a marker.
+// the r of the main dialog's last run as a dashed marker and the explorer's r
+// as a solid one.
 //
 // The diagram is computed off the GUI thread (OrbitJob, on every core): a new
 // view or size cancels the computation in progress, and the previous picture,
@@ -9,7 +10,8 @@
 //
 // Mouse: a click puts the column's r into the dialog's r box, a double-click
 // also runs the plane plot; a drag zooms into its rectangle (a flat drag zooms
-// r alone, a narrow one x alone), the wheel zooms r about the cursor. Keys:
+// r alone, a narrow one x alone), the wheel zooms r about the cursor, and a
+// move with Shift held sweeps the explorer's r. Keys:
 // Backspace back, Home the whole diagram, arrows pan, + and - double or halve
 // the transient and plotted iterations, F marks the period-doubling cascade
 // on the diagram, Ctrl+T opens its table. Where the view goes and what
@@ -99,6 +101,7 @@ class OrbitWindow : public QWidget {
     // The table window, once Ctrl+T has opened it (it stays until this
     // window goes, hidden when closed).
     CascadeWindow* CascadeTableWindow() const { return m_cascadeWindow; }
+    std::optional<double> ExplorerMarkerR() const { return m_explorerR; }
     QString StatusText() const;
     // A figure's line under the plot: the view, x(0) and the counts; never the
     // hint, "computing..." or the mouse's readout.
@@ -112,6 +115,8 @@ class OrbitWindow : public QWidget {
     // The main dialog ran r: the marker moves there, and the diagram is
     // computed again when the dialog's x(0) is not the one it was drawn from.
     void OnDialogRun(double r);
+    // The explorer's r, a second marker, solid and in a colour of its own.
+    void SetExplorerMarkerR(double r);
     // Ctrl+S, Ctrl+C and Ctrl+P: the window as a figure (figure_export.h).
     // `services` must outlive the window.
     void EnableFigureKeys(Services& services);
@@ -119,6 +124,8 @@ class OrbitWindow : public QWidget {
     // What the mouse and the keys do; positions in client coordinates.
     void OnClick(QPoint point);
     void OnDoubleClick(QPoint point);
+    // Shift + mouse move: the column's r to the explorer.
+    void OnSweep(QPoint point);
     void OnDragZoom(QPoint from, QPoint to);
     void OnWheelZoom(QPoint point, double notches);
     void OnBack();
@@ -181,6 +188,7 @@ class OrbitWindow : public QWidget {
         OrbitView view;
         std::shared_ptr<const DrawnDiagram> drawn;
         std::optional<double> markerR;
+        std::optional<double> explorerR;
         bool cascadeMarks = false;
         QFont font;
         std::optional<QRect> band;  // the rubber band; never in a figure
@@ -203,6 +211,7 @@ class OrbitWindow : public QWidget {
     std::optional<double> m_markerR;
     bool m_cascadeMarksShown = false;
     CascadeWindow* m_cascadeWindow = nullptr;  // a child: Qt deletes it
+    std::optional<double> m_explorerR;
     int m_diagramLeft = kLeftMargin;
 
     OrbitRequest m_requested;

@@ -60,6 +60,13 @@ void OrbitWindow::OnDoubleClick(QPoint point) {
     }
 }
 
+void OrbitWindow::OnSweep(QPoint point) {
+    const int column = ColumnAt(point);
+    if (column >= 0) {
+        m_link.SweepR(OrbitColumnDecimal(View(), DiagramRect().width(), column).value);
+    }
+}
+
 void OrbitWindow::OnDragZoom(QPoint from, QPoint to) {
     const QPoint origin = DiagramRect().topLeft();
     from -= origin;
@@ -117,6 +124,8 @@ void OrbitWindow::mouseMoveEvent(QMouseEvent* event) {
     m_mouse = event->position().toPoint();
     if (m_dragStart) {
         m_dragEnd = *m_mouse;
+    } else if (event->modifiers() & Qt::ShiftModifier) {
+        OnSweep(*m_mouse);
     }
     update();
 }

@@ -27,6 +27,7 @@ OrbitWindow::Frame OrbitWindow::TakeFrame(bool figure) const {
     frame.view = View();
     frame.drawn = m_drawn;
     frame.markerR = m_markerR;
+    frame.explorerR = m_explorerR;
     frame.cascadeMarks = m_cascadeMarksShown;
     frame.font = font();
     if (figure) {
@@ -161,19 +162,21 @@ void OrbitWindow::PaintAxes(QPainter& painter, const Frame& f) {
 }
 
 void OrbitWindow::PaintMarker(QPainter& painter, const Frame& f) {
-    if (!f.markerR) {
-        return;
-    }
     const QRect area = f.area;
-    const int column = OrbitColumnOf(f.view, area.width(), *f.markerR);
-    if (column < 0) {
-        return;
-    }
     const QRect strip = f.strip;
-    const int x = area.left() + column;
-    painter.setPen(QPen(kMarkerColour, 1, Qt::DashLine));
-    painter.drawLine(x, area.top(), x, area.bottom());
-    painter.drawLine(x, strip.top(), x, strip.bottom());
+    // The last run's r dashed, the explorer's solid over it.
+    const auto mark = [&](const std::optional<double>& r, const QPen& pen) {
+        const int column = r ? OrbitColumnOf(f.view, area.width(), *r) : -1;
+        if (column < 0) {
+            return;
+        }
+        const int x = area.left() + column;
+        painter.setPen(pen);
+        painter.drawLine(x, area.top(), x, area.bottom());
+        painter.drawLine(x, strip.top(), x, strip.bottom());
+    };
+    mark(f.markerR, QPen(kMarkerColour, 1, Qt::DashLine));
+    mark(f.explorerR, QPen(kExplorerMarkerColour, 1, Qt::SolidLine));
 }
 
 void OrbitWindow::PaintStatus(QPainter& painter, const Frame& f) {

@@ -21,6 +21,7 @@ inline const QColor kTextColour(0x30, 0x30, 0x30);
 inline const QColor kStatusColour(0xea, 0xea, 0xea);
 inline const QColor kZeroLineColour(0x40, 0x40, 0x40);
 inline const QColor kMarkerColour(0xf0, 0x80, 0x00);
+inline const QColor kExplorerMarkerColour(0x00, 0xa0, 0x50);
 inline const QColor kRubberBandColour(0x20, 0x60, 0xd0);
 
 constexpr int kTickLength = 4;

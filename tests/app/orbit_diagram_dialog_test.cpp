@@ -40,10 +40,11 @@ class OrbitDialogTest : public DialogTest {
     }
 };
 
-TEST_F(DialogTest, OrbitDiagramItemComesBeforeTheSeparatorAndAbout) {
+TEST_F(DialogTest, OrbitDiagramAndExplorerItemsComeBeforeTheSeparatorAndAbout) {
     const QList<QAction*> actions = dlg->SystemMenu()->actions();
-    ASSERT_GE(actions.size(), 3);
-    EXPECT_EQ(actions[actions.size() - 3]->text(), "&Orbit Diagram...\tCtrl+D");
+    ASSERT_GE(actions.size(), 4);
+    EXPECT_EQ(actions[actions.size() - 4]->text(), "&Orbit Diagram...\tCtrl+D");
+    EXPECT_EQ(actions[actions.size() - 3]->text(), "&Explorer...\tCtrl+E");
     EXPECT_TRUE(actions[actions.size() - 2]->isSeparator());
     EXPECT_EQ(actions.back()->text(), "&About tarvel...");
 }
@@ -60,7 +61,7 @@ TEST_F(OrbitDialogTest, CtrlDOpensOneWindowAndThenRaisesIt) {
     PressCtrlD();
     EXPECT_EQ(dlg->m_pOrbitWindow.get(), first);
     EXPECT_TRUE(first->isVisible());
-    dlg->SystemMenu()->actions()[dlg->SystemMenu()->actions().size() - 3]->trigger();
+    dlg->SystemMenu()->actions()[dlg->SystemMenu()->actions().size() - 4]->trigger();
     EXPECT_EQ(dlg->m_pOrbitWindow.get(), first);
     EXPECT_EQ(OrbitWindowCount(), 1);
     EXPECT_TRUE(services.messages.empty());

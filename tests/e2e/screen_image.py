@@ -37,6 +37,9 @@ class ScreenImage:
         pixels = data[position + 1:position + 1 + width * height * 3]
         return cls(width, height, pixels)
 
+    def same_pixels(self, other):
+        return (self.width, self.height, self._rgb) == (other.width, other.height, other._rgb)
+
     def pixel(self, x, y):
         """The colour at (x, y) as 0xRRGGBB."""
         if not (0 <= x < self.width and 0 <= y < self.height):

@@ -572,6 +572,82 @@ def orbit_diagram(session):
     expect_equal(session.desktop.all_visible_window_ids(), set(), "windows left on the screen")
 
 
+# The explorer window: the cobweb fills the left half of its client area.
+EXPLORER_CAPTION = "Explorer: r = 3.8, x(0) = 0.9"
+
+
+def explorer_caption(desktop, window):
+    return desktop.window_name(window.id)
+
+
+def cobweb_drawn(image):
+    """Something dark in the left half's middle: the curve, path or points."""
+    return any(is_dark(image.pixel(x, y))
+               for y in range(image.height // 4, image.height * 3 // 4, 2)
+               for x in range(20, image.width // 2 - 10, 2))
+
+
+@scenario
+def explorer(session):
+    """Ctrl+E opens the explorer at the dialog's r and x(0); Right ten times
+    moves r to exactly 3.81 and changes the picture; Enter writes r into the
+    dialog's r box; a click in the orbit diagram moves the explorer's r; Esc in
+    the dialog ends the program with the explorer open."""
+    dialog = session.start()
+    session.desktop.wait_focus(dialog.window)
+    session.step("press Ctrl+E")
+    session.desktop.key("ctrl+e")
+    explorer_window = session.desktop.wait_window("^Explorer:")
+    expect_equal(explorer_window.name, EXPLORER_CAPTION, "explorer caption")
+    session.desktop.wait_focus(explorer_window)
+    before = session.desktop.wait_image(explorer_window, cobweb_drawn, "the cobweb to be drawn")
+    session.keep("explorer", explorer_window, before)
+
+    session.step("press Right ten times")
+    session.desktop.key(*["Right"] * 10)
+    wait_until(lambda: explorer_caption(session.desktop, explorer_window) ==
+               "Explorer: r = 3.81, x(0) = 0.9", "the caption to read r = 3.81")
+
+    def changed(image):
+        return cobweb_drawn(image) and not image.same_pixels(before)
+    after = session.desktop.wait_image(explorer_window, changed, "the picture to change")
+    session.keep("explorer_3.81", explorer_window, after)
+
+    session.step("press Enter: r and x(0) into the dialog")
+    session.desktop.key("Return")
+    # Out of the way of the dialog's boxes and the orbit diagram's top rows;
+    # its caption still shows its r.
+    subprocess.run(["xdotool", "windowmove", explorer_window.id, str(SCREEN_WIDTH - 100), "900"],
+                   env=session.desktop.env, capture_output=True, timeout=60, check=True)
+    wait_until(lambda: dialog.box_text("IDC_R") == "3.81", "the r box to read 3.81")
+    expect_equal(dialog.box_text("IDC_X0"), "0.9", "the x(0) box")
+    expect_equal(session.desktop.visible_windows("^Results for"), [], "plot windows")
+
+    session.step("open the orbit diagram and click in it")
+    session.desktop.click(dialog.window, DIALOG_CORNER[0] * dialog.unit_x,
+                          DIALOG_CORNER[1] * dialog.unit_y)
+    session.desktop.wait_focus(dialog.window)
+    session.desktop.key("ctrl+d")
+    orbit = session.desktop.wait_window("^Orbit Diagram")
+    _, _, width, _ = session.desktop.client_geometry(orbit)
+    columns = width - ORBIT_CHROME_WIDTH
+    column = orbit_column_of(3.2, columns)
+    session.desktop.click(orbit, ORBIT_LEFT + column, ORBIT_TOP + 20)
+    wait_until(lambda: dialog.box_text("IDC_R") != "3.81", "the r box to change")
+    r_text = dialog.box_text("IDC_R")
+    expect_equal(orbit_column_of(float(r_text), columns), column, "the clicked column's r")
+    wait_until(lambda: explorer_caption(session.desktop, explorer_window) ==
+               f"Explorer: r = {r_text}, x(0) = 0.9", f"the explorer at r = {r_text}")
+
+    session.step("Esc in the dialog with the explorer open")
+    session.desktop.click(dialog.window, DIALOG_CORNER[0] * dialog.unit_x,
+                          DIALOG_CORNER[1] * dialog.unit_y)
+    session.desktop.wait_focus(dialog.window)
+    session.desktop.key("Escape")
+    session.program.wait_exit()
+    expect_equal(session.desktop.all_visible_window_ids(), set(), "windows left on the screen")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("scenario", choices=sorted(SCENARIOS))

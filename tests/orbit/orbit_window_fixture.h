@@ -22,9 +22,11 @@ class FakeLink : public OrbitDiagramLink {
     double X0() const override { return x0; }
     void SetR(double r) override { rs.push_back(r); }
     void RunPlanePlot() override { ++planeRuns; }
+    void SweepR(double r) override { sweeps.push_back(r); }
 
     double x0 = 0.9;
     std::vector<double> rs;
+    std::vector<double> sweeps;
     int planeRuns = 0;
 };
 

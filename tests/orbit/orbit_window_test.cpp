@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWheelEvent>
 #include <memory>
@@ -89,6 +90,42 @@ TEST_F(OrbitWindowTest, AClickWritesTheColumnsShortestRAndMovesTheMarker) {
     EXPECT_EQ(link.rs.size(), 4u);
     EXPECT_EQ(link.planeRuns, 0);
     EXPECT_EQ(window->View(), view);
+}
+
+TEST_F(OrbitWindowTest, AShiftMoveSweepsTheExplorersRAndNothingElse) {
+    Drag(At(200, 0), At(260, 2));  // r from 3 to 3.15, as above
+    ASSERT_TRUE(WaitForDiagram());
+    const auto move = [this](QPoint point, Qt::KeyboardModifiers modifiers) {
+        QMouseEvent event(QEvent::MouseMove, point, window->mapToGlobal(point), Qt::NoButton,
+                          Qt::NoButton, modifiers);
+        QApplication::sendEvent(window.get(), &event);
+    };
+    move(At(123, 40), Qt::ShiftModifier);
+    move(At(1, 60), Qt::ShiftModifier);
+    move(At(50, 60), Qt::NoModifier);
+    move(QPoint(2, 2), Qt::ShiftModifier);  // outside the diagram
+    EXPECT_EQ(link.sweeps, (std::vector<double>{3.0309, 3.0004}));
+    EXPECT_TRUE(link.rs.empty()) << "the dialog's r box stays";
+    EXPECT_EQ(link.planeRuns, 0);
+}
+
+TEST_F(OrbitWindowTest, TheExplorersRIsASolidMarkerOfItsOwnColour) {
+    window->SetMarkerR(3.2);
+    window->SetExplorerMarkerR(3.5);
+    EXPECT_EQ(window->ExplorerMarkerR(), 3.5);
+    const QImage image = window->grab().toImage();
+    const QRect area = window->DiagramRect();
+    const int explorerX = area.left() + ColumnOfR(3.5);
+    const int runX = area.left() + ColumnOfR(3.2);
+    int explorerPixels = 0;
+    int runPixels = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        explorerPixels += image.pixelColor(explorerX, y) == QColor(0x00, 0xa0, 0x50) ? 1 : 0;
+        runPixels += image.pixelColor(runX, y) == QColor(0xf0, 0x80, 0x00) ? 1 : 0;
+    }
+    EXPECT_EQ(explorerPixels, area.height()) << "solid";
+    EXPECT_GT(runPixels, area.height() / 4) << "the run's marker stays, dashed";
+    EXPECT_LT(runPixels, area.height()) << "dashed";
 }
 
 TEST_F(OrbitWindowTest, ADoubleClickAlsoRunsThePlanePlot) {

@@ -1,0 +1,59 @@
+#pragma once
+// One picture's worth of the explorer, computed from its state: the time
+// series, the f^k curve and fixed points, the histogram of visited x, and the
+// orbit's reading (period and λ as the orbit diagram reads them, or the step
+// at which it escapes [0, 1]).
+
+#include <optional>
+#include <stop_token>
+#include <vector>
+
+#include "explorer_fixed_points.h"
+#include "explorer_state.h"
+
+namespace tarvel {
+
+// The histogram counts this many values after this transient, whatever N is.
+inline constexpr int kExplorerTransient = 1000;
+inline constexpr int kExplorerVisits = 100000;
+// The period and λ come from the same counts the orbit diagram opens with.
+inline constexpr int kExplorerReadingTransient = 1000;
+inline constexpr int kExplorerReadingPlotted = 1000;
+// What a request may ask for in the curve and the histogram.
+inline constexpr int kExplorerMaxCurveSamples = 1 << 16;
+inline constexpr int kExplorerMaxBins = 4096;
+
+struct ExplorerRequest {
+    ExplorerState state;
+    // Points of the curve y = f^k(x), evenly spaced over [0, 1] ends included
+    // (the window asks for several per device pixel column).
+    int curveSamples = 1024;
+    int bins = 100;
+    friend bool operator==(const ExplorerRequest&, const ExplorerRequest&) = default;
+};
+
+struct ExplorerFrame {
+    ExplorerRequest request;
+    // x(0) … x(N), bit for bit the values IterateLogisticMap gives.
+    std::vector<double> series;
+    std::vector<double> curve;
+    std::vector<ExplorerFixedPoint> fixedPoints;
+    std::vector<double> density;  // VisitDensity of the visits after the transient
+    // The first n at which f(x(n − 1)) lies outside [0, 1] and is clamped,
+    // within the values computed; only r above 4 gets one.
+    std::optional<int> escapeStep;
+    // Of an orbit that does not escape: 0 when no period is found.
+    int period = 0;
+    double lyapunov = 0;
+};
+
+// The first n in 1..count − 1 at which (values[n − 1] r)(1 − values[n − 1])
+// lies outside [0, 1].
+std::optional<int> EscapeStep(const double* values, int count, double r);
+
+// The frame of `request` (its counts clamped to their limits); nothing when
+// `stop` was requested on the way.
+std::optional<ExplorerFrame> ComputeExplorerFrame(const ExplorerRequest& request,
+                                                  std::stop_token stop = {});
+
+}  // namespace tarvel

@@ -1,0 +1,193 @@
+#include "explorer_window.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <algorithm>
+#include <cmath>
+
+#include "explorer_job.h"
+#include "explorer_text.h"
+#include "figure_actions.h"
+
+namespace tarvel {
+namespace {
+
+constexpr int kNameWidth = 34;
+constexpr int kValueWidth = 70;
+constexpr int kGap = 6;
+
+QString FromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+int SliderPosition(double value) {
+    // Values stay within 0..5, so the product is far from int's limits.
+    return static_cast<int>(std::lround(value * ExplorerWindow::kSliderScale));
+}
+
+}  // namespace
+
+ExplorerWindow::ExplorerWindow(ExplorerLink& link) : QWidget(nullptr), m_link(link) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    QSize size(kDefaultWidth, kDefaultHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    }
+    resize(size);
+    BuildControls();
+
+    // The job's thread only posts; the call runs here, on the GUI thread.
+    m_job = std::make_unique<ExplorerJob>([this] {
+        QMetaObject::invokeMethod(
+            this, [this] { OnFrameReady(); }, Qt::QueuedConnection);
+    });
+    const ExplorerValues values = m_link.DialogValues();
+    SetState(WithX0(WithR(m_state, values.r), values.x0));
+}
+
+ExplorerWindow::~ExplorerWindow() {
+    m_job.reset();
+}
+
+void ExplorerWindow::BuildControls() {
+    const auto make = [this](const QString& name, int maximum, Control& control) {
+        control.name = new QLabel(name, this);
+        control.name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        control.slider = new QSlider(Qt::Horizontal, this);
+        control.slider->setRange(0, maximum);
+        control.slider->setSingleStep(1);
+        control.slider->setPageStep(kSliderScale / 10);
+        control.slider->setFocusPolicy(Qt::StrongFocus);
+        control.slider->setAccessibleName(name);
+        control.name->setBuddy(control.slider);
+        control.slider->installEventFilter(this);
+        control.value = new QLabel(this);
+        control.value->setAccessibleName(name + QStringLiteral(" value"));
+    };
+    make(QStringLiteral("r"), SliderPosition(kExplorerMaxR), m_r);
+    make(QStringLiteral("x(0)"), SliderPosition(kExplorerMaxX0), m_x0);
+    connect(m_r.slider, &QSlider::valueChanged, this, [this](int position) {
+        SetState(WithR(m_state, static_cast<double>(position) / kSliderScale));
+    });
+    connect(m_x0.slider, &QSlider::valueChanged, this, [this](int position) {
+        SetState(WithX0(m_state, static_cast<double>(position) / kSliderScale));
+    });
+    PlaceControls();
+}
+
+void ExplorerWindow::PlaceControls() {
+    const QRect row = Layout().controls;
+    const int half = row.width() / 2;
+    const int sliderWidth = std::max(1, half - kNameWidth - kValueWidth - 3 * kGap);
+    const auto place = [&](const Control& control, int left) {
+        control.name->setGeometry(left, row.top(), kNameWidth, row.height());
+        control.slider->setGeometry(left + kNameWidth + kGap, row.top(), sliderWidth, row.height());
+        control.value->setGeometry(left + kNameWidth + 2 * kGap + sliderWidth, row.top(),
+                                   kValueWidth, row.height());
+    };
+    place(m_r, 0);
+    place(m_x0, half);
+}
+
+ExplorerLayout ExplorerWindow::Layout() const {
+    return ExplorerPanelLayout(size());
+}
+
+QString ExplorerWindow::StatusText() const {
+    return FromUtf8(ExplorerStatusText(m_state, ShownFrame()));
+}
+
+void ExplorerWindow::SetState(const ExplorerState& state) {
+    ExplorerState next = WithK(WithX0(WithR(m_state, state.r), state.x0), state.k);
+    next.n = std::clamp(state.n, kExplorerMinN, kExplorerMaxN);
+    const bool rChanged = next.r != m_state.r;
+    m_state = next;
+    ShowStateInControls();
+    Request();
+    update();
+    if (rChanged && m_rChanged) {
+        m_rChanged(m_state.r);
+    }
+}
+
+void ExplorerWindow::SetR(double r) {
+    SetState(WithR(m_state, r));
+}
+
+void ExplorerWindow::ShowStateInControls() {
+    setWindowTitle(FromUtf8(ExplorerCaption(m_state)));
+    // The sliders show the state; moving them here must not move it again.
+    const QSignalBlocker rBlocker(m_r.slider);
+    const QSignalBlocker x0Blocker(m_x0.slider);
+    m_r.slider->setValue(SliderPosition(m_state.r));
+    m_x0.slider->setValue(SliderPosition(m_state.x0));
+    m_r.value->setText(FromUtf8(ExplorerNumber(m_state.r)));
+    m_x0.value->setText(FromUtf8(ExplorerNumber(m_state.x0)));
+}
+
+void ExplorerWindow::Request() {
+    const ExplorerRequest request = ExplorerRequestFor(m_state, Layout(), devicePixelRatioF());
+    if ((m_frame && m_frame->request == request) || (m_requested && *m_requested == request)) {
+        return;
+    }
+    m_requested = request;
+    m_job->Submit(request);
+}
+
+void ExplorerWindow::OnFrameReady() {
+    std::optional<ExplorerFrame> frame = m_job->Take();
+    if (!frame) {
+        return;
+    }
+    m_frame = std::move(frame);
+    m_requested.reset();
+    update();
+}
+
+void ExplorerWindow::OnHome() {
+    const ExplorerValues values = m_link.DialogValues();
+    SetState(WithX0(WithR(m_state, values.r), values.x0));
+}
+
+void ExplorerWindow::OnEnter() {
+    m_link.SetValues(m_state.r, m_state.x0);
+}
+
+void ExplorerWindow::EnableFigureKeys(Services& services) {
+    new FigureActions(*this, services, [this] {
+        FigureSource source;
+        source.width = width();
+        source.height = height();
+        source.devicePixelRatio = devicePixelRatioF();
+        source.caption = windowTitle().toStdString();
+        source.paint = [this](QPainter& painter) {
+            PaintExplorerPanels(painter, Layout(), ShownFrame(), StatusText());
+        };
+        return source;
+    });
+}
+
+void ExplorerWindow::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    PaintExplorerPanels(painter, Layout(), ShownFrame(), StatusText());
+}
+
+void ExplorerWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    setFocus(Qt::OtherFocusReason);
+    Request();
+}
+
+void ExplorerWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    PlaceControls();
+    Request();
+}
+
+}  // namespace tarvel

@@ -1,0 +1,110 @@
+#pragma once
+// The explorer window: r and x(0) swept live, with the cobweb of f^k, the time
+// series and the histogram of visited x, a status line and two sliders.
+//
+// Every change stores the new state, shows it in the caption and the sliders
+// and asks for its frame; frames are computed off the GUI thread
+// (ExplorerJob), only the newest request's frame is ever shown, and painting
+// draws whatever frame is newest. A burst of changes so gives a few paints.
+//
+// Keys: Left/Right r by 0.001 (Shift 0.0001, Ctrl 0.01), Up/Down x(0) the
+// same, 1 to 8 the iterate k, [ and ] halve or double N, Home the dialog's
+// values, Enter writes r and x(0) into the dialog. Mouse: a click or drag in
+// the cobweb sets x(0); the wheel over any panel moves r by 0.001 a notch.
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "explorer_link.h"
+#include "explorer_model.h"
+#include "explorer_panels.h"
+
+class QLabel;
+class QSlider;
+
+namespace tarvel {
+
+class ExplorerJob;
+class Services;
+
+class ExplorerWindow : public QWidget {
+  public:
+    static constexpr int kDefaultWidth = 1200;
+    static constexpr int kDefaultHeight = 800;
+    // Slider positions per unit of r and of x(0).
+    static constexpr int kSliderScale = 1000;
+
+    // Created hidden, with no parent, at the dialog's values; `link` must
+    // outlive the window.
+    explicit ExplorerWindow(ExplorerLink& link);
+    // Stops the computation before anything it reports to goes away.
+    ~ExplorerWindow() override;
+
+    const ExplorerState& State() const { return m_state; }
+    // The frame on screen, perhaps of an earlier state.
+    const ExplorerFrame* ShownFrame() const { return m_frame ? &*m_frame : nullptr; }
+    ExplorerLayout Layout() const;
+    QString StatusText() const;
+    QSlider& RSlider() const { return *m_r.slider; }
+    QSlider& X0Slider() const { return *m_x0.slider; }
+
+    // Moves to `state` (kept within its limits): the one way the state changes.
+    void SetState(const ExplorerState& state);
+    void SetR(double r);
+    // Called with r after every change of it (the orbit diagram's marker).
+    void SetRChanged(std::function<void(double)> changed) { m_rChanged = std::move(changed); }
+    // Ctrl+S, Ctrl+C and Ctrl+P: the panels and the status line as a figure.
+    // `services` must outlive the window.
+    void EnableFigureKeys(Services& services);
+
+    // What the keys and the mouse do; positions in client coordinates.
+    void OnHome();
+    void OnEnter();
+    void OnCobwebPoint(QPoint point);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    // Home and Enter mean the same with a slider focused.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void BuildControls();
+    void PlaceControls();
+    void ShowStateInControls();
+    // Asks for the frame of the current state at the current size unless it
+    // is on screen or on its way.
+    void Request();
+    void OnFrameReady();
+
+    ExplorerLink& m_link;
+    ExplorerState m_state;
+    std::optional<ExplorerFrame> m_frame;
+    std::optional<ExplorerRequest> m_requested;
+    std::function<void(double)> m_rChanged;
+    bool m_dragging = false;
+    int m_wheelAngle = 0;  // eighths of a degree not yet a whole notch
+
+    // A slider with its name and the value it stands at.
+    struct Control {
+        QLabel* name = nullptr;
+        QSlider* slider = nullptr;
+        QLabel* value = nullptr;
+    };
+    Control m_r;
+    Control m_x0;
+
+    // Last: its thread reports to this window, so it goes first.
+    std::unique_ptr<ExplorerJob> m_job;
+};
+
+}  // namespace tarvel

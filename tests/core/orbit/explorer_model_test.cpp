@@ -1,0 +1,242 @@
+#include "explorer_model.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "explorer_density.h"
+#include "explorer_fixed_points.h"
+#include "logistic_map.h"
+#include "run_record.h"
+#include "run_setup.h"
+
+namespace tarvel {
+namespace {
+
+// The fixed points of f and the 2-cycle of f², with their multipliers, in
+// closed form.
+struct ClosedForm {
+    double x;
+    double multiplier;
+};
+
+std::vector<ClosedForm> FixedPointsOfF(double r) {
+    std::vector<ClosedForm> points = {{0, r}};
+    if (r > 1) {
+        points.push_back({1 - 1 / r, 2 - r});
+    }
+    return points;
+}
+
+std::vector<ClosedForm> FixedPointsOfF2(double r) {
+    std::vector<ClosedForm> points = {{0, r * r}};
+    if (r > 1) {
+        points.push_back({1 - 1 / r, (2 - r) * (2 - r)});
+    }
+    if (r > 3) {
+        const double root = std::sqrt((r - 3) * (r + 1));
+        const double cycle = 4 + 2 * r - r * r;
+        points.push_back({(r + 1 - root) / (2 * r), cycle});
+        points.push_back({(r + 1 + root) / (2 * r), cycle});
+    }
+    std::sort(points.begin(), points.end(),
+              [](const ClosedForm& a, const ClosedForm& b) { return a.x < b.x; });
+    return points;
+}
+
+TEST(ExplorerFixedPoints, MatchTheClosedFormsOfFAndF2) {
+    for (const double r : {0.5, 1.5, 2.5, 2.9, 3.2, 3.44, 3.5, 3.83, 3.9, 4.0}) {
+        for (const int k : {1, 2}) {
+            const auto expected = k == 1 ? FixedPointsOfF(r) : FixedPointsOfF2(r);
+            const auto found = FixedPointsOfIterate(r, k);
+            const std::string row = "r=" + std::to_string(r) + " k=" + std::to_string(k);
+            ASSERT_EQ(found.size(), expected.size()) << row;
+            for (std::size_t i = 0; i < found.size(); ++i) {
+                EXPECT_NEAR(found[i].x, expected[i].x, 1e-12) << row << " point " << i;
+                EXPECT_NEAR(found[i].multiplier, expected[i].multiplier, 1e-9)
+                    << row << " point " << i;
+                EXPECT_EQ(found[i].Stable(), std::abs(expected[i].multiplier) < 1)
+                    << row << " point " << i;
+            }
+        }
+    }
+}
+
+TEST(ExplorerFixedPoints, StabilityOfTheTwoCycleAtLiteralR) {
+    // 4 + 2r - r²: 0.16 at r = 3.2 (stable), -1.25 at r = 3.5 (not).
+    const auto at32 = FixedPointsOfIterate(3.2, 2);
+    ASSERT_EQ(at32.size(), 4u);
+    EXPECT_NEAR(at32[1].x, 0.5130445095, 1e-9);
+    EXPECT_NEAR(at32[3].x, 0.7994554905, 1e-9);
+    EXPECT_TRUE(at32[1].Stable());
+    EXPECT_FALSE(at32[2].Stable());  // 1 - 1/r = 0.6875, multiplier 1.44
+    const auto at35 = FixedPointsOfIterate(3.5, 2);
+    ASSERT_EQ(at35.size(), 4u);
+    EXPECT_FALSE(at35[1].Stable());
+}
+
+TEST(ExplorerFixedPoints, EighthIterateAtFourHasAll256Points) {
+    const auto points = FixedPointsOfIterate(4, 8);
+    ASSERT_EQ(points.size(), 256u);
+    EXPECT_EQ(points.front().x, 0);
+    EXPECT_EQ(points.front().multiplier, 65536);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        EXPECT_NEAR(IterateMapPower(points[i].x, 4, 8), points[i].x, 1e-9) << i;
+        EXPECT_FALSE(points[i].Stable()) << i;
+        if (i > 0) {
+            EXPECT_LT(points[i - 1].x, points[i].x) << i;
+        }
+    }
+}
+
+TEST(ExplorerFixedPoints, Edges) {
+    const auto atZero = FixedPointsOfIterate(0, 1);
+    ASSERT_EQ(atZero.size(), 1u);
+    EXPECT_EQ(atZero[0].x, 0);
+    EXPECT_TRUE(atZero[0].Stable());
+    // r = 5: 0 and 0.8 as the pure map has them, both unstable.
+    const auto atFive = FixedPointsOfIterate(5, 1);
+    ASSERT_EQ(atFive.size(), 2u);
+    EXPECT_NEAR(atFive[1].x, 0.8, 1e-15);
+    EXPECT_NEAR(atFive[1].multiplier, -3, 1e-12);
+    EXPECT_TRUE(FixedPointsOfIterate(3, 0).empty());
+    EXPECT_TRUE(FixedPointsOfIterate(3, 9).empty());
+    EXPECT_TRUE(FixedPointsOfIterate(std::nan(""), 1).empty());
+}
+
+TEST(ExplorerFixedPoints, IterateIsTheProgramsIteration) {
+    for (const double r : {2.5, 3.8, 4.0, 4.7}) {
+        double values[9];
+        IterateLogisticMap(0.3, r, 9, values);
+        EXPECT_EQ(IterateMapPower(0.3, r, 8), values[8]) << r;
+        EXPECT_EQ(IterateMapPower(0.3, r, 1), values[1]) << r;
+    }
+}
+
+TEST(ExplorerDensity, CountsValuesInsideTheUnitInterval) {
+    const std::vector<double> values = {0, 0.25, 0.5, 1, std::nan(""), -0.1, 1.5, 0.3};
+    EXPECT_EQ(VisitDensity(values.data(), static_cast<int>(values.size()), 4),
+              (std::vector<double>{0.8, 1.6, 0.8, 0.8}));
+    EXPECT_EQ(VisitDensity(values.data(), 0, 2), (std::vector<double>{0, 0}));
+    EXPECT_TRUE(VisitDensity(values.data(), 4, 0).empty());
+}
+
+TEST(ExplorerDensity, AtFourTheHistogramFollowsTheClosedForm) {
+    constexpr int kCount = 1000000;
+    constexpr int kBins = 100;
+    std::vector<double> values(kCount + 1000);
+    IterateLogisticMap(0.9, 4, static_cast<int>(values.size()), values.data());
+    const auto density = VisitDensity(values.data() + 1000, kCount, kBins);
+    double distance = 0;
+    for (int i = 0; i < kBins; ++i) {
+        const double a = static_cast<double>(i) / kBins;
+        const double b = static_cast<double>(i + 1) / kBins;
+        distance +=
+            std::abs(density[static_cast<std::size_t>(i)] - LogisticBinDensityAtFour(a, b)) / kBins;
+    }
+    EXPECT_LT(distance, 0.02);
+    EXPECT_NEAR(LogisticDensityAtFour(0.5), 2 / M_PI, 1e-15);
+    EXPECT_EQ(LogisticDensityAtFour(1.5), 0);
+    // The bins' closed-form means add up to 1.
+    EXPECT_NEAR(LogisticBinDensityAtFour(0, 1), 1, 1e-15);
+}
+
+TEST(ExplorerModel, SeriesIsTheRunsValuesBitForBit) {
+    for (const double r : {3.8, 2.5, 3.999}) {
+        auto record = std::make_unique<RunRecord>();
+        PrepareRun(
+            *record, FORMAT_WAVE, 1, r, 0.9, 0, 1024, [](const std::string&) {}, [](int) {});
+        ExplorerRequest request;
+        request.state.r = r;
+        request.state.x0 = 0.9;
+        request.state.n = 400;
+        const auto frame = ComputeExplorerFrame(request);
+        ASSERT_TRUE(frame);
+        ASSERT_EQ(frame->series.size(), 401u);
+        EXPECT_EQ(std::memcmp(frame->series.data(), record->m_dX,
+                              sizeof(double) * static_cast<std::size_t>(record->m_nPoints)),
+                  0)
+            << r;
+    }
+}
+
+TEST(ExplorerModel, ReadingsAndEscapes) {
+    struct Case {
+        std::string name;
+        double r;
+        double x0;
+        int k;
+        int n;
+        std::optional<int> escape;
+        int period;
+        double lyapunovAtLeast;
+        double lyapunovAtMost;
+    };
+    const std::vector<Case> cases = {
+        {"r = 3.2: a 2-cycle", 3.2, 0.9, 1, 100, std::nullopt, 2, -1, -0.1},
+        {"r = 3.8: chaotic", 3.8, 0.9, 1, 100, std::nullopt, 0, 0.3, 0.5},
+        {"r = 4, k = 8", 4, 0.9, 8, 100, std::nullopt, 0, 0.6, 0.8},
+        {"r = 0: all zeros after x(0)", 0, 0.9, 1, 10, std::nullopt, 1, -INFINITY, -INFINITY},
+        {"x(0) = 0 sits on the fixed point", 3.8, 0, 1, 100, std::nullopt, 1, 1.33, 1.34},
+        {"x(0) = 1 lands on 0", 3.8, 1, 1, 100, std::nullopt, 1, 1.33, 1.34},
+        {"r = 5 escapes at step 2", 5, 0.9, 1, 100000, 2, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        ExplorerRequest request;
+        request.state = {c.r, c.x0, c.k, c.n};
+        const auto frame = ComputeExplorerFrame(request);
+        ASSERT_TRUE(frame) << c.name;
+        EXPECT_EQ(frame->series.size(), static_cast<std::size_t>(c.n + 1)) << c.name;
+        EXPECT_EQ(frame->series[0], c.x0) << c.name;
+        EXPECT_EQ(frame->escapeStep, c.escape) << c.name;
+        if (!c.escape) {
+            EXPECT_EQ(frame->period, c.period) << c.name;
+            EXPECT_GE(frame->lyapunov, c.lyapunovAtLeast) << c.name;
+            EXPECT_LE(frame->lyapunov, c.lyapunovAtMost) << c.name;
+        }
+    }
+}
+
+TEST(ExplorerModel, EscapeAtFiveClampsToOneThenZero) {
+    ExplorerRequest request;
+    request.state = {5, 0.9, 1, 10};
+    const auto frame = ComputeExplorerFrame(request);
+    ASSERT_TRUE(frame);
+    EXPECT_NEAR(frame->series[1], 0.45, 1e-15);
+    EXPECT_EQ(frame->series[2], 1);
+    EXPECT_EQ(frame->series[3], 0);
+    EXPECT_EQ(EscapeStep(frame->series.data(), 2, 5), std::nullopt);
+}
+
+TEST(ExplorerModel, CurveAndCountsFollowTheRequest) {
+    ExplorerRequest request;
+    request.state = {4, 0.9, 2, 100};
+    request.curveSamples = 5;
+    request.bins = 7;
+    const auto frame = ComputeExplorerFrame(request);
+    ASSERT_TRUE(frame);
+    // f²(x) at r = 4 for x = 0, 1/4, 1/2, 3/4, 1.
+    EXPECT_EQ(frame->curve, (std::vector<double>{0, 0.75, 0, 0.75, 0}));
+    EXPECT_EQ(frame->density.size(), 7u);
+
+    request.curveSamples = 1 << 30;
+    request.bins = -4;
+    request.state.n = 5;
+    const auto clamped = ComputeExplorerFrame(request);
+    ASSERT_TRUE(clamped);
+    EXPECT_EQ(clamped->curve.size(), static_cast<std::size_t>(kExplorerMaxCurveSamples));
+    EXPECT_EQ(clamped->density.size(), 1u);
+    EXPECT_EQ(clamped->series.size(), 11u);
+}
+
+TEST(ExplorerModel, AStopRequestGivesNothing) {
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_FALSE(ComputeExplorerFrame(ExplorerRequest{}, stop.get_token()));
+}
+
+}  // namespace
+}  // namespace tarvel

@@ -1,0 +1,93 @@
+#include "explorer_state.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace tarvel {
+namespace {
+
+ExplorerState At(double r, double x0) {
+    ExplorerState state;
+    state.r = r;
+    state.x0 = x0;
+    return state;
+}
+
+ExplorerState Repeat(ExplorerState state, int times,
+                     const std::function<ExplorerState(ExplorerState)>& move) {
+    for (int i = 0; i < times; ++i) {
+        state = move(state);
+    }
+    return state;
+}
+
+TEST(ExplorerState, MovesLandOnTheDecimalAndKeepTheLimits) {
+    using S = ExplorerStep;
+    struct Case {
+        std::string name;
+        ExplorerState result;
+        double r;
+        double x0;
+    };
+    const auto right = [](S step) { return [step](ExplorerState s) { return MoveR(s, 1, step); }; };
+    const std::vector<Case> cases = {
+        {"Right x 10 from 3.8", Repeat(At(3.8, 0.9), 10, right(S::Normal)), 3.81, 0.9},
+        {"Shift+Right", MoveR(At(3.8, 0.9), 1, S::Fine), 3.8001, 0.9},
+        {"Ctrl+Right", MoveR(At(3.8, 0.9), 1, S::Coarse), 3.81, 0.9},
+        {"Right x 1000 from 3.8 by 0.0001", Repeat(At(3.8, 0.9), 1000, right(S::Fine)), 3.9, 0.9},
+        {"Left at 0 stays 0", MoveR(At(0, 0.5), -1, S::Normal), 0, 0.5},
+        {"Right at 5 stays 5", MoveR(At(5, 0.5), 1, S::Coarse), 5, 0.5},
+        {"Right near 5 stops at 5", MoveR(At(4.995, 0.5), 1, S::Coarse), 5, 0.5},
+        {"Up at 1 stays 1", MoveX0(At(3, 1), 1, S::Normal), 3, 1},
+        {"Down at 0 stays 0", MoveX0(At(3, 0), -1, S::Fine), 3, 0},
+        {"Down x 3 from 0.9", MoveX0(At(3, 0.9), -3, S::Normal), 3, 0.897},
+        {"Right between grid points goes to the next one", MoveR(At(3.14159, 0.5), 1, S::Normal),
+         3.142, 0.5},
+        {"Left between grid points goes to the one below", MoveR(At(3.14159, 0.5), -1, S::Normal),
+         3.141, 0.5},
+        {"Left from just above a grid point", MoveR(At(0.1000001, 0.5), -1, S::Normal), 0.1, 0.5},
+        {"wheel: 3 notches down", MoveR(At(2.5, 0.5), -3, S::Normal), 2.497, 0.5},
+        {"set r beyond 5", WithR(At(3, 0.5), 7.5), 5, 0.5},
+        {"set r below 0", WithR(At(3, 0.5), -1), 0, 0.5},
+        {"set r NaN changes nothing", WithR(At(3, 0.5), std::numeric_limits<double>::quiet_NaN()),
+         3, 0.5},
+        {"set x0 infinite changes nothing",
+         WithX0(At(3, 0.5), std::numeric_limits<double>::infinity()), 3, 0.5},
+        {"set x0 above 1", WithX0(At(3, 0.5), 1.25), 3, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.result.r, c.r) << c.name;
+        EXPECT_EQ(c.result.x0, c.x0) << c.name;
+    }
+}
+
+TEST(ExplorerState, KAndNStayInTheirRanges) {
+    ExplorerState state;
+    EXPECT_EQ(state.k, 1);
+    EXPECT_EQ(state.n, 100);
+    EXPECT_EQ(WithK(state, 8).k, 8);
+    EXPECT_EQ(WithK(state, 9).k, 8);
+    EXPECT_EQ(WithK(state, 0).k, 1);
+
+    std::vector<int> halved;
+    for (ExplorerState s = state; halved.empty() || halved.back() != s.n;) {
+        halved.push_back(s.n);
+        s = HalveN(s);
+    }
+    EXPECT_EQ(halved, (std::vector<int>{100, 50, 25, 12, 10}));
+
+    std::vector<int> doubled;
+    for (ExplorerState s = state; doubled.empty() || doubled.back() != s.n;) {
+        doubled.push_back(s.n);
+        s = DoubleN(s);
+    }
+    EXPECT_EQ(doubled, (std::vector<int>{100, 200, 400, 800, 1600, 3200, 6400, 12800, 25600, 51200,
+                                         100000}));
+}
+
+}  // namespace
+}  // namespace tarvel
