@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -138,7 +139,7 @@ TEST(ExplorerDensity, AtFourTheHistogramFollowsTheClosedForm) {
             std::abs(density[static_cast<std::size_t>(i)] - LogisticBinDensityAtFour(a, b)) / kBins;
     }
     EXPECT_LT(distance, 0.02);
-    EXPECT_NEAR(LogisticDensityAtFour(0.5), 2 / M_PI, 1e-15);
+    EXPECT_NEAR(LogisticDensityAtFour(0.5), 2 / std::numbers::pi, 1e-15);
     EXPECT_EQ(LogisticDensityAtFour(1.5), 0);
     // The bins' closed-form means add up to 1.
     EXPECT_NEAR(LogisticBinDensityAtFour(0, 1), 1, 1e-15);
