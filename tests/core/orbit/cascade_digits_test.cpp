@@ -40,6 +40,13 @@ TEST(RightDigits, Table) {
         {"NaN value", std::nanl(""), 0.1L, ""},
     };
     for (const Case& c : cases) {
+#ifdef _WIN32
+        // The Windows runtime writes a long double no finer than a double, so
+        // the 18th decimal of R_1 cannot show there.
+        if (c.error > 0 && c.error < 1e-17L) {
+            continue;
+        }
+#endif
         EXPECT_EQ(RightDigits(c.value, c.error), c.text) << c.name;
     }
 }
