@@ -104,12 +104,34 @@ class Session:
 # --- scenarios ---
 
 
+README_DIALOG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "docs",
+                             "screenshots", "main_dialog.png")
+
+
+def read_png(path):
+    """A PNG file as a ScreenImage, through ImageMagick's convert."""
+    data = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], check=True,
+                          capture_output=True).stdout
+    return ScreenImage.from_ppm(data)
+
+
+def expect_same_picture(actual, expected_path, what):
+    expected = read_png(expected_path)
+    expect_equal((actual.width, actual.height), (expected.width, expected.height), what + " size")
+    differing = sum(1 for y in range(actual.height) for x in range(actual.width)
+                    if actual.pixel(x, y) != expected.pixel(x, y))
+    expect_equal(differing, 0, what + ": pixels differing from " + os.path.basename(expected_path))
+
+
 @scenario
 def enter_exits(session):
-    """The focus starts on "Exit (OK)": Enter at once ends the program."""
+    """The focus starts on "Exit (OK)": Enter at once ends the program. The
+    dialog looks as the README shows it, given the font of its widths that
+    scripts/install-deps.sh installs."""
     dialog = session.start()
     session.desktop.wait_focus(dialog.window)
-    session.keep("main_dialog", dialog.window)
+    shown = session.keep("main_dialog", dialog.window)
+    expect_same_picture(shown, README_DIALOG, "the main dialog")
     session.step("press Enter")
     session.desktop.key("Return")
     session.program.wait_exit()
