@@ -3,7 +3,6 @@
 // Sleep does nothing). Run by hand: QT_QPA_PLATFORM=offscreen paint_bench
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <cstdlib>
 #include <memory>
@@ -79,14 +78,3 @@ BENCHMARK(WaveRecordOnly)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 }  // namespace tarvel
-
-int main(int argc, char** argv) {
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

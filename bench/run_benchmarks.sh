@@ -14,28 +14,17 @@
 # build folder, configured like the preset if it is new.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/bench_build.sh
 repetitions=${1:-15}
-if ! [[ $repetitions =~ ^[1-9][0-9]*$ ]]; then
-    echo "usage: $0 [repetitions]" >&2
-    exit 2
-fi
+check_repetitions "$repetitions"
 
-build_dir=${TARVEL_BENCH_BUILD_DIR:-build/bench}
-if [[ -z ${TARVEL_BENCH_BUILD_DIR:-} ]]; then
-    cmake --preset bench >/dev/null
-elif [[ ! -f $build_dir/CMakeCache.txt ]]; then
-    cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DTARVEL_BUILD_TESTS=OFF -DTARVEL_BUILD_BENCH=ON >/dev/null
-fi
-cmake --build "$build_dir" --target tarvel minimal_dialog paint_bench plane_animation_bench \
-    >/dev/null
+build_bench_targets tarvel minimal_dialog paint_bench plane_animation_bench
 
 export LC_ALL=C
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-cpu=$(lscpu | sed -n 's/^Model name:[[:space:]]*//p' | head -n 1)
-echo "tarvel benchmarks: $cpu, $(nproc) cores, $(uname -sr)," \
+echo "tarvel benchmarks: $(bench_machine), $(uname -sr)," \
     "Qt $(pkg-config --modversion Qt6Core 2>/dev/null || echo 6), Release build in $build_dir"
 echo "Reproduce: bench/run_benchmarks.sh $repetitions"
 echo

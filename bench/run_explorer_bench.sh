@@ -11,19 +11,11 @@
 # preset if it is new.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build_dir=${TARVEL_BENCH_BUILD_DIR:-build/bench}
-if [[ -z ${TARVEL_BENCH_BUILD_DIR:-} ]]; then
-    cmake --preset bench >/dev/null
-elif [[ ! -f $build_dir/CMakeCache.txt ]]; then
-    cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DTARVEL_BUILD_TESTS=OFF -DTARVEL_BUILD_BENCH=ON >/dev/null
-fi
-cmake --build "$build_dir" --target explorer_bench >/dev/null
+source bench/bench_build.sh
+build_bench_targets explorer_bench
 
 export LC_ALL=C
-cpu=$(lscpu | sed -n 's/^Model name:[[:space:]]*//p' | head -n 1)
-echo "Explorer, one whole update, N = 1000, 1200 x 800: $cpu, $(nproc) cores," \
-    "$(cut -d' ' -f1-3 /proc/loadavg) load"
+echo "Explorer, one whole update, N = 1000, 1200 x 800: $(bench_machine)"
 QT_QPA_PLATFORM=offscreen "$build_dir/bench/explorer_bench" --benchmark_filter=Update \
     --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
     awk -F, '

@@ -13,22 +13,13 @@
 # preset if it is new. ORBIT_BENCH names a ready-built orbit_bench instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/bench_build.sh
 repetitions=${1:-15}
-if ! [[ $repetitions =~ ^[1-9][0-9]*$ ]]; then
-    echo "usage: $0 [repetitions]" >&2
-    exit 2
-fi
+check_repetitions "$repetitions"
 
 bench=${ORBIT_BENCH:-}
 if [[ -z $bench ]]; then
-    build_dir=${TARVEL_BENCH_BUILD_DIR:-build/bench}
-    if [[ -z ${TARVEL_BENCH_BUILD_DIR:-} ]]; then
-        cmake --preset bench >/dev/null
-    elif [[ ! -f $build_dir/CMakeCache.txt ]]; then
-        cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-            -DTARVEL_BUILD_TESTS=OFF -DTARVEL_BUILD_BENCH=ON >/dev/null
-    fi
-    cmake --build "$build_dir" --target orbit_bench >/dev/null
+    build_bench_targets orbit_bench
     bench=$build_dir/bench/orbit_bench
 fi
 
@@ -37,9 +28,8 @@ python=/usr/bin/python3
 [[ -x $python ]] || python=python3
 
 export LC_ALL=C
-cpu=$(lscpu | sed -n 's/^Model name:[[:space:]]*//p' | head -n 1)
 echo "Orbit diagram, 1200 x 700 and 2400 x 1400 (a 2x screen), r 2.5..4," \
-    "1000 + 1000 iterations: $cpu, $(nproc) cores, $(cat /proc/loadavg | cut -d' ' -f1-3) load"
+    "1000 + 1000 iterations: $(bench_machine)"
 echo "Reproduce: bench/run_orbit_bench.sh $repetitions"
 
 ours=$(mktemp)

@@ -112,7 +112,7 @@ std::string SafeFileName(std::string_view caption, FileNameRules rules) {
         const std::size_t kept = name.find_last_not_of(". ");
         name.resize(kept == std::string::npos ? 0 : kept + 1);
         if (IsDeviceName(name)) {
-            name.insert(0, "_");
+            name = "_" + name;
         }
     }
     if (name.empty() || name == "." || name == "..") {
