@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "figure_actions.h"
+#include "figure_render.h"
 #include "orbit_axis_ticks.h"
 #include "orbit_device_request.h"
 #include "orbit_job.h"
@@ -77,7 +78,7 @@ QRect OrbitWindow::DiagramRect() const {
 void OrbitWindow::FitLeftMargin() {
     // Long x labels (deep in a zoom) widen the margin; they depend on the
     // height alone, so the diagram's width follows from them.
-    const QFontMetrics metrics(font());
+    const QFontMetrics metrics(FigureTextFont(*this));
     m_diagramLeft = kLeftMargin;
     for (const OrbitTick& tick : XTicks(View(), DiagramHeight(), metrics)) {
         m_diagramLeft = std::max(m_diagramLeft, metrics.horizontalAdvance(FromUtf8(tick.label)) +

@@ -9,6 +9,7 @@
 
 #include "cascade.h"
 #include "cascade_marks_paint.h"
+#include "figure_render.h"
 #include "orbit_axis_ticks.h"
 #include "orbit_picture.h"
 #include "orbit_window.h"
@@ -46,7 +47,7 @@ OrbitWindow::Frame OrbitWindow::TakeFrame(bool figure) const {
     frame.markerR = m_markerR;
     frame.explorerR = m_explorerR;
     frame.cascadeMarks = m_cascadeMarksShown;
-    frame.font = font();
+    frame.font = FigureTextFont(*this);
     if (figure) {
         frame.line = FigureLine();
     } else {
