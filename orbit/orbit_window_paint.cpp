@@ -119,14 +119,18 @@ void OrbitWindow::PaintPicture(QPainter& painter, const Frame& f, const QImage& 
     // view lies, until the new one is ready.
     if (const auto preview = OrbitPreviewRects(drawn.view, QSize(drawn.width, drawn.height), f.view,
                                                area, rowsToo)) {
-        QRectF source = preview->source;
+        OrbitPreview part = *preview;
         if (!rowsToo) {
-            source.setTop(0);
-            source.setBottom(image.height());
+            part.source.setTop(0);
+            part.source.setBottom(image.height());
         }
+        // Copies of whole pixels: a vector figure's painter may ignore a
+        // source rectangle and show the whole picture squeezed instead.
         painter.save();
         painter.setClipRect(area);
-        painter.drawImage(preview->target, image, source);
+        for (const OrbitPreviewPiece& piece : OrbitPreviewPieces(part)) {
+            painter.drawImage(piece.target, image.copy(piece.source));
+        }
         painter.restore();
     }
 }
