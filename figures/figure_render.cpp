@@ -1,10 +1,12 @@
 #include "figure_render.h"
 
 #include <QBuffer>
+#include <QFontInfo>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
+#include <QWidget>
 #include <cmath>
 
 #include "application_name.h"
@@ -153,6 +155,12 @@ void PaintFigure(QPainter& painter, const FigureSource& source) {
         PlayDrawing(source.drawing, surface);
     }
     painter.restore();
+}
+
+QFont FigureTextFont(const QWidget& window) {
+    QFont font = window.font();
+    font.setPixelSize(window.fontInfo().pixelSize());
+    return font;
 }
 
 }  // namespace tarvel

@@ -11,6 +11,7 @@
 // point (a page of exactly the plot's size). GIF: see figure_gif.h.
 
 #include <QByteArray>
+#include <QFont>
 #include <QImage>
 #include <functional>
 #include <string>
@@ -20,6 +21,7 @@
 #include "recording_surface.h"
 
 class QPainter;
+class QWidget;
 
 namespace tarvel {
 
@@ -51,5 +53,12 @@ QByteArray FigureBytes(const FigureSource& source, FigureType type);
 // Draws the figure with the vector surface on `painter`, in the painter's
 // current transform (logical pixels).
 void PaintFigure(QPainter& painter, const FigureSource& source);
+
+// The font of `window` at the pixel size it has on the window's screen, for a
+// window that paints its own figure: text in it keeps its size relative to
+// the plot on every device. A point size resolves at each device's
+// resolution: 72 dpi on a PDF page, twice the screen's in a double PNG, the
+// printer's 1200 under a painter already scaled to the page.
+QFont FigureTextFont(const QWidget& window);
 
 }  // namespace tarvel

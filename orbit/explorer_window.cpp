@@ -12,6 +12,7 @@
 #include "explorer_job.h"
 #include "explorer_text.h"
 #include "figure_actions.h"
+#include "figure_render.h"
 
 namespace tarvel {
 namespace {
@@ -166,6 +167,7 @@ void ExplorerWindow::EnableFigureKeys(Services& services) {
         source.devicePixelRatio = devicePixelRatioF();
         source.caption = windowTitle().toStdString();
         source.paint = [this](QPainter& painter) {
+            painter.setFont(FigureTextFont(*this));
             PaintExplorerPanels(painter, Layout(), ShownFrame(), StatusText());
         };
         return source;
@@ -175,6 +177,7 @@ void ExplorerWindow::EnableFigureKeys(Services& services) {
 void ExplorerWindow::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
+    painter.setFont(FigureTextFont(*this));
     PaintExplorerPanels(painter, Layout(), ShownFrame(), StatusText());
 }
 

@@ -41,6 +41,51 @@ bool MapAxis(Interval shown, int pixels, Interval wanted, double areaStart, int 
     return true;
 }
 
+// One axis of a preview piece: pixels [from, to) of the picture and the span
+// of the target they fill.
+struct Segment {
+    int from = 0;
+    int to = 0;
+    double targetFrom = 0;
+    double targetTo = 0;
+};
+
+// Source edges this close to a whole pixel are on it: the mapping's rounding
+// makes no sliver.
+constexpr double kWholePixelSlack = 1e-6;
+
+double SnapToWhole(double edge) {
+    const double whole = std::round(edge);
+    return std::abs(edge - whole) < kWholePixelSlack ? whole : edge;
+}
+
+// [lo, hi) in picture pixels (within 0..kOrbitMaxPixels) onto [targetLo,
+// targetHi): the whole pixels inside, and a part pixel at either end.
+std::vector<Segment> SplitAxis(double lo, double hi, double targetLo, double targetHi) {
+    lo = SnapToWhole(lo);
+    hi = SnapToWhole(hi);
+    const double scale = (targetHi - targetLo) / (hi - lo);
+    const auto at = [&](double edge) { return targetLo + (edge - lo) * scale; };
+    const int first = static_cast<int>(std::ceil(lo));
+    const int last = static_cast<int>(std::floor(hi));
+    if (first > last) {
+        // Inside one pixel.
+        const int pixel = static_cast<int>(std::floor(lo));
+        return {Segment{pixel, pixel + 1, targetLo, targetHi}};
+    }
+    std::vector<Segment> segments;
+    if (lo < first) {
+        segments.push_back({first - 1, first, targetLo, at(first)});
+    }
+    if (first < last) {
+        segments.push_back({first, last, at(first), at(last)});
+    }
+    if (last < hi) {
+        segments.push_back({last, last + 1, at(last), targetHi});
+    }
+    return segments;
+}
+
 }  // namespace
 
 std::uint8_t OrbitGreyLevel(std::uint32_t count, std::uint32_t maxCount) {
@@ -153,6 +198,26 @@ std::optional<OrbitPreview> OrbitPreviewRects(const OrbitView& shownView, QSize 
     }
     return OrbitPreview{QRectF(QPointF(sourceR.lo, sourceX.lo), QPointF(sourceR.hi, sourceX.hi)),
                         QRectF(QPointF(targetR.lo, targetX.lo), QPointF(targetR.hi, targetX.hi))};
+}
+
+std::vector<OrbitPreviewPiece> OrbitPreviewPieces(const OrbitPreview& preview) {
+    const QRectF& source = preview.source;
+    const QRectF& target = preview.target;
+    if (!(source.width() > 0 && source.height() > 0)) {
+        return {};
+    }
+    std::vector<OrbitPreviewPiece> pieces;
+    for (const Segment& row :
+         SplitAxis(source.top(), source.bottom(), target.top(), target.bottom())) {
+        for (const Segment& column :
+             SplitAxis(source.left(), source.right(), target.left(), target.right())) {
+            pieces.push_back(
+                {QRect(QPoint(column.from, row.from), QPoint(column.to - 1, row.to - 1)),
+                 QRectF(QPointF(column.targetFrom, row.targetFrom),
+                        QPointF(column.targetTo, row.targetTo))});
+        }
+    }
+    return pieces;
 }
 
 }  // namespace tarvel

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "orbit_diagram.h"
 
@@ -60,5 +61,17 @@ struct OrbitPreview {
 };
 std::optional<OrbitPreview> OrbitPreviewRects(const OrbitView& shownView, QSize shownSize,
                                               const OrbitView& view, QRect area, bool rowsToo);
+
+// The preview's source as whole pixels of the picture, each piece with the
+// part of the target it fills: the whole pixels inside the source, and where
+// the source ends inside a pixel, that pixel stretched over its share. Drawn
+// as copies of their pixels, the pieces show the source exactly and stay in
+// the target, on painters that ignore a source rectangle or a clip (Qt's SVG
+// generator ignores both).
+struct OrbitPreviewPiece {
+    QRect source;
+    QRectF target;
+};
+std::vector<OrbitPreviewPiece> OrbitPreviewPieces(const OrbitPreview& preview);
 
 }  // namespace tarvel

@@ -14,7 +14,9 @@
 #include <utility>
 
 #include "figure_actions.h"
+#include "figure_render.h"
 #include "orbit_axis_ticks.h"
+#include "orbit_device_request.h"
 #include "orbit_job.h"
 #include "orbit_link.h"
 #include "orbit_picture.h"
@@ -76,7 +78,7 @@ QRect OrbitWindow::DiagramRect() const {
 void OrbitWindow::FitLeftMargin() {
     // Long x labels (deep in a zoom) widen the margin; they depend on the
     // height alone, so the diagram's width follows from them.
-    const QFontMetrics metrics(font());
+    const QFontMetrics metrics(FigureTextFont(*this));
     m_diagramLeft = kLeftMargin;
     for (const OrbitTick& tick : XTicks(View(), DiagramHeight(), metrics)) {
         m_diagramLeft = std::max(m_diagramLeft, metrics.horizontalAdvance(FromUtf8(tick.label)) +
@@ -105,9 +107,12 @@ QString OrbitWindow::StatusText() const {
         if (area.contains(*m_mouse)) {
             status.x = OrbitRowDecimal(View(), area.height(), m_mouse->y() - area.top());
         }
-        if (m_drawn && m_drawn->request.view == View() && m_drawn->request.width == area.width() &&
-            m_drawn->request.height == area.height()) {
-            const auto at = static_cast<std::size_t>(column);
+        // Of the device columns under the logical one, the one holding the r
+        // shown.
+        const int device =
+            DrawnIsCurrent() ? OrbitColumnOf(View(), m_drawn->request.width, status.r->value) : -1;
+        if (device >= 0) {
+            const auto at = static_cast<std::size_t>(device);
             status.period = m_drawn->period[at];
             status.lyapunov = m_drawn->lyapunov[at];
             status.escape = m_drawn->escape[at];
@@ -171,18 +176,31 @@ void OrbitWindow::AfterNavigation(bool viewChanged) {
     }
 }
 
+OrbitRequest OrbitWindow::CurrentRequest() const {
+    const QRect area = DiagramRect();
+    OrbitRequest request =
+        OrbitDeviceRequest(View(), area.width(), area.height(), devicePixelRatioF());
+    request.x0 = m_link.X0();
+    request.transient = m_transient;
+    request.plotted = m_plotted;
+    return request;
+}
+
+bool OrbitWindow::DrawnIsCurrent() const {
+    if (!m_drawn) {
+        return false;
+    }
+    const OrbitRequest current = CurrentRequest();
+    const OrbitRequest& drawn = m_drawn->request;
+    return drawn.view == current.view && drawn.width == current.width &&
+           drawn.height == current.height;
+}
+
 void OrbitWindow::Recompute() {
     if (!isVisible()) {
         return;
     }
-    const QRect area = DiagramRect();
-    OrbitRequest request;
-    request.view = View();
-    request.width = area.width();
-    request.height = area.height();
-    request.x0 = m_link.X0();
-    request.transient = m_transient;
-    request.plotted = m_plotted;
+    const OrbitRequest request = CurrentRequest();
     if ((m_drawn && m_drawn->request == request) || !IsValidOrbitRequest(request)) {
         // Already on screen (say, back at the size it was drawn for), or
         // nothing to compute.
@@ -213,7 +231,9 @@ void OrbitWindow::OnDiagramReady() {
     }
     DrawnDiagram drawn;
     drawn.density = OrbitDensityImage(*diagram);
-    drawn.strip = OrbitLyapunovStrip(diagram->lyapunov, kStripHeight, diagram->escape);
+    // The strip as fine as the diagram's rows, at the screen's ratio.
+    drawn.strip = OrbitLyapunovStrip(
+        diagram->lyapunov, OrbitDevicePixels(kStripHeight, devicePixelRatioF()), diagram->escape);
     drawn.request = diagram->request;
     drawn.lyapunov = std::move(diagram->lyapunov);
     drawn.period = std::move(diagram->period);
@@ -235,8 +255,7 @@ void OrbitWindow::EnableFigureKeys(Services& services) {
         source.caption = windowTitle().toStdString();
         source.paint = RecordFigure();
         // The numbers of the diagram on screen, when it is of the current view.
-        const QRect area = DiagramRect();
-        if (m_drawn && m_drawn->request.view == View() && m_drawn->request.width == area.width()) {
+        if (DrawnIsCurrent()) {
             source.values = OrbitValuesText(FigureLine().toStdString(), View(), m_drawn->period,
                                             m_drawn->lyapunov, m_drawn->escape);
         }
@@ -264,6 +283,20 @@ void OrbitWindow::closeEvent(QCloseEvent* event) {
     m_computing = false;
     m_dragStart.reset();
     QWidget::closeEvent(event);
+}
+
+bool OrbitWindow::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    const bool ratioChanged = event->type() == QEvent::DevicePixelRatioChange;
+#else
+    const bool ratioChanged = false;
+#endif
+    if (ratioChanged || event->type() == QEvent::ScreenChangeInternal) {
+        Recompute();
+        update();
+    }
+    return handled;
 }
 
 void OrbitWindow::resizeEvent(QResizeEvent* event) {

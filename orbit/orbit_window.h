@@ -18,6 +18,10 @@
 // history it keeps is OrbitNavigator's; the window turns events into its
 // calls.
 //
+// On a high-DPI screen the diagram and the strip are computed and drawn at
+// device pixels (orbit_device_request.h); the caption, readouts and
+// navigation stay in logical pixels.
+//
 // A screen reader gets the caption, the diagram in words and the status line.
 //
 // Its sources: orbit_window.cpp the state (layout, caption, computation),
@@ -74,7 +78,8 @@ class OrbitWindow : public QWidget {
     ~OrbitWindow() override;
 
     // The diagram last computed, as it is drawn (perhaps of an earlier view,
-    // stretched to the current one until the new diagram is ready).
+    // stretched to the current one until the new diagram is ready). Its
+    // request, images and columns are in device pixels.
     struct DrawnDiagram {
         OrbitRequest request;
         std::vector<double> lyapunov;
@@ -96,6 +101,12 @@ class OrbitWindow : public QWidget {
     bool RanOutOfMemory() const { return m_outOfMemory; }
     // Null until the first diagram is ready.
     const DrawnDiagram* Drawn() const { return m_drawn.get(); }
+    // What the window asks the job for now: the current view, size (at
+    // device pixels), x(0) and iterations.
+    OrbitRequest CurrentRequest() const;
+    // The drawn diagram is of the current view at the current size, so its
+    // columns can be read out.
+    bool DrawnIsCurrent() const;
     std::optional<double> MarkerR() const { return m_markerR; }
     bool CascadeMarksShown() const { return m_cascadeMarksShown; }
     // The table window, once Ctrl+T has opened it (it stays until this
@@ -144,6 +155,8 @@ class OrbitWindow : public QWidget {
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // A move to a screen of another device pixel ratio computes again.
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -185,6 +198,7 @@ class OrbitWindow : public QWidget {
         QSize size;
         QRect area;
         QRect strip;
+        QSize devicePixels;  // the diagram's, as the current view is computed
         OrbitView view;
         std::shared_ptr<const DrawnDiagram> drawn;
         std::optional<double> markerR;

@@ -9,6 +9,7 @@
 
 #include "cascade.h"
 #include "cascade_marks_paint.h"
+#include "figure_render.h"
 #include "orbit_axis_ticks.h"
 #include "orbit_picture.h"
 #include "orbit_window.h"
@@ -19,17 +20,34 @@ namespace tarvel {
 
 using namespace orbit_style;
 
+namespace {
+
+// A line one logical pixel wide just outside `rect`, as four filled strips: a
+// pen's line would straddle its coordinate, and at a device pixel ratio of 2
+// cover the diagram's last device column and row.
+void PaintFrameAround(QPainter& painter, QRect rect) {
+    const QRect outer = rect.adjusted(-1, -1, 1, 1);
+    painter.fillRect(QRect(outer.left(), outer.top(), outer.width(), 1), kFrameColour);
+    painter.fillRect(QRect(outer.left(), outer.bottom(), outer.width(), 1), kFrameColour);
+    painter.fillRect(QRect(outer.left(), rect.top(), 1, rect.height()), kFrameColour);
+    painter.fillRect(QRect(outer.right(), rect.top(), 1, rect.height()), kFrameColour);
+}
+
+}  // namespace
+
 OrbitWindow::Frame OrbitWindow::TakeFrame(bool figure) const {
     Frame frame;
     frame.size = size();
     frame.area = DiagramRect();
     frame.strip = StripRect();
+    const OrbitRequest current = CurrentRequest();
+    frame.devicePixels = QSize(current.width, current.height);
     frame.view = View();
     frame.drawn = m_drawn;
     frame.markerR = m_markerR;
     frame.explorerR = m_explorerR;
     frame.cascadeMarks = m_cascadeMarksShown;
-    frame.font = font();
+    frame.font = FigureTextFont(*this);
     if (figure) {
         frame.line = FigureLine();
     } else {
@@ -62,10 +80,8 @@ void OrbitWindow::PaintFrame(QPainter& painter, const Frame& f) {
     painter.setPen(kZeroLineColour);
     const int zero = strip.top() + PixelOf(OrbitStripOffset(0.0, strip.height()));
     painter.drawLine(strip.left(), zero, strip.right(), zero);
-    painter.setPen(kFrameColour);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(area.adjusted(-1, -1, 0, 0));
-    painter.drawRect(strip.adjusted(-1, -1, 0, 0));
+    PaintFrameAround(painter, area);
+    PaintFrameAround(painter, strip);
     PaintAxes(painter, f);
     if (f.cascadeMarks) {
         PaintCascadeMarks(painter, area, f.view, QFontMetrics(f.font), WidestCascade());
@@ -91,23 +107,30 @@ void OrbitWindow::PaintPicture(QPainter& painter, const Frame& f, const QImage& 
         return;
     }
     const OrbitRequest& drawn = f.drawn->request;
-    if (drawn.view == f.view && image.width() == area.width() &&
-        (!rowsToo || image.height() == area.height())) {
-        painter.drawImage(area.topLeft(), image);
+    if (drawn.view == f.view && drawn.width == f.devicePixels.width() &&
+        (!rowsToo || drawn.height == f.devicePixels.height())) {
+        // One image pixel to a device pixel where the screen's ratio is
+        // whole; a fractional one (or a view computed at fewer pixels at the
+        // precision limit) fills the area all the same.
+        painter.drawImage(QRectF(area), image);
         return;
     }
     // An older picture stands in, stretched to where its part of the current
     // view lies, until the new one is ready.
     if (const auto preview = OrbitPreviewRects(drawn.view, QSize(drawn.width, drawn.height), f.view,
                                                area, rowsToo)) {
-        QRectF source = preview->source;
+        OrbitPreview part = *preview;
         if (!rowsToo) {
-            source.setTop(0);
-            source.setBottom(image.height());
+            part.source.setTop(0);
+            part.source.setBottom(image.height());
         }
+        // Copies of whole pixels: a vector figure's painter may ignore a
+        // source rectangle and show the whole picture squeezed instead.
         painter.save();
         painter.setClipRect(area);
-        painter.drawImage(preview->target, image, source);
+        for (const OrbitPreviewPiece& piece : OrbitPreviewPieces(part)) {
+            painter.drawImage(piece.target, image.copy(piece.source));
+        }
         painter.restore();
     }
 }

@@ -5,9 +5,13 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTest>
 #include <functional>
+#include <vector>
 
+#include "figure_render.h"
+#include "orbit_picture.h"
 #include "orbit_window.h"
 #include "orbit_window_fixture.h"
 
@@ -44,6 +48,69 @@ TEST_F(OrbitWindowTest, AFigureIsTheWindowAsItWasWhenRecordedWithoutScreenOnlyPa
     ASSERT_TRUE(WaitForDiagram());
     window->resize(WindowSizeFor(kWidth / 2, kHeight / 2));
     EXPECT_EQ(Render(recorded, size), still);
+}
+
+// The stand-in's source in whole pixels, each piece where its share of the
+// target is: a source ending inside a pixel stretches that pixel.
+TEST(OrbitPreviewPieces, CoverTheSourceExactlyInWholePixels) {
+    struct Row {
+        const char* name;
+        OrbitPreview preview;
+        std::vector<OrbitPreviewPiece> pieces;
+    };
+    const auto piece = [](QRect source, QRectF target) {
+        return OrbitPreviewPiece{source, target};
+    };
+    const Row rows[] = {
+        {"part pixels at three edges: x 0.5 to 3.5 twice as wide, x 1.25 to 3 four times as tall",
+         {QRectF(QPointF(0.5, 1.25), QPointF(3.5, 3)), QRectF(QPointF(10, 20), QPointF(16, 27))},
+         {piece(QRect(0, 1, 1, 1), QRectF(10, 20, 1, 3)),
+          piece(QRect(1, 1, 2, 1), QRectF(11, 20, 4, 3)),
+          piece(QRect(3, 1, 1, 1), QRectF(15, 20, 1, 3)),
+          piece(QRect(0, 2, 1, 1), QRectF(10, 23, 1, 4)),
+          piece(QRect(1, 2, 2, 1), QRectF(11, 23, 4, 4)),
+          piece(QRect(3, 2, 1, 1), QRectF(15, 23, 1, 4))}},
+        {"inside one pixel",
+         {QRectF(QPointF(2.25, 0.5), QPointF(2.75, 0.75)), QRectF(0, 0, 8, 4)},
+         {piece(QRect(2, 0, 1, 1), QRectF(0, 0, 8, 4))}},
+        {"a rounding off whole pixels",
+         {QRectF(QPointF(100 - 1e-9, 50), QPointF(300, 250 + 1e-9)), QRectF(0, 0, 400, 400)},
+         {piece(QRect(100, 50, 200, 200), QRectF(0, 0, 400, 400))}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::vector<OrbitPreviewPiece> pieces = OrbitPreviewPieces(row.preview);
+        ASSERT_EQ(pieces.size(), row.pieces.size());
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            EXPECT_EQ(pieces[i].source, row.pieces[i].source) << i;
+            EXPECT_EQ(pieces[i].target, row.pieces[i].target) << i;
+        }
+    }
+}
+
+// The sizes of the pictures an SVG file embeds.
+std::vector<QSize> EmbeddedImageSizes(const QByteArray& svg) {
+    std::vector<QSize> sizes;
+    static const QRegularExpression embedded(QStringLiteral("base64,([^\"]*)\""));
+    auto match = embedded.globalMatch(QString::fromUtf8(svg));
+    while (match.hasNext()) {
+        const QByteArray png = QByteArray::fromBase64(match.next().captured(1).toLatin1());
+        sizes.push_back(QImage::fromData(png).size());
+    }
+    return sizes;
+}
+
+TEST_F(OrbitWindowTest, AVectorFigureOfTheStandInHoldsOnlyItsPart) {
+    // Zoomed into columns 100 to 300 and rows 50 to 250: until the new
+    // diagram is in, that part of the old one stands in, stretched.
+    Drag(At(100, 50), At(300, 250));
+    ASSERT_TRUE(window->IsComputing());
+    FigureSource source;
+    source.width = window->width();
+    source.height = window->height();
+    source.paint = window->RecordFigure();
+    const std::vector<QSize> sizes = EmbeddedImageSizes(FigureBytes(source, FigureType::Svg));
+    EXPECT_EQ(sizes, (std::vector<QSize>{QSize(200, 200), QSize(200, OrbitWindow::kStripHeight)}));
 }
 
 }  // namespace

@@ -1,0 +1,74 @@
+#include "orbit_device_request.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+
+namespace tarvel {
+
+namespace {
+
+double UsableRatio(double ratio) {
+    return std::isfinite(ratio) ? std::clamp(ratio, 1.0, kOrbitMaxDeviceRatio) : 1.0;
+}
+
+int ClampPixels(double pixels) {
+    // `pixels` is finite and at most kOrbitMaxPixels * kOrbitMaxDeviceRatio.
+    return std::clamp(static_cast<int>(pixels), 1, kOrbitMaxPixels);
+}
+
+// The most pixels from `logical` up to `device` at which the axis is precise;
+// precision only grows with fewer pixels, so a bisection finds it.
+int MostPrecisePixels(int logical, int device, const std::function<bool(int)>& precise) {
+    if (device <= logical || precise(device)) {
+        return device;
+    }
+    if (!precise(logical)) {
+        return logical;
+    }
+    int lo = logical;
+    int hi = device;
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        (precise(mid) ? lo : hi) = mid;
+    }
+    return lo;
+}
+
+}  // namespace
+
+int OrbitDevicePixels(int logical, double ratio) {
+    const int pixels = std::clamp(logical, 1, kOrbitMaxPixels);
+    return ClampPixels(std::round(pixels * UsableRatio(ratio)));
+}
+
+OrbitRequest OrbitDeviceRequest(const OrbitView& view, int width, int height, double ratio) {
+    OrbitRequest request;
+    request.view = view;
+    request.width = std::clamp(width, 1, kOrbitMaxPixels);
+    request.height = std::clamp(height, 1, kOrbitMaxPixels);
+    double scale = UsableRatio(ratio);
+    int deviceWidth = OrbitDevicePixels(request.width, scale);
+    int deviceHeight = OrbitDevicePixels(request.height, scale);
+    if (std::int64_t{deviceWidth} * deviceHeight > kOrbitMaxCounts) {
+        // Rounded down, the product stays within the cap.
+        const double logicalCounts = static_cast<double>(request.width) * request.height;
+        scale = std::max(1.0, std::sqrt(static_cast<double>(kOrbitMaxCounts) / logicalCounts));
+        deviceWidth = std::max(request.width, ClampPixels(request.width * scale));
+        deviceHeight = std::max(request.height, ClampPixels(request.height * scale));
+    }
+    // Each axis alone: the other one at its logical pixels, where the
+    // navigator keeps the view precise.
+    const int logicalWidth = request.width;
+    const int logicalHeight = request.height;
+    request.width = MostPrecisePixels(logicalWidth, deviceWidth, [&](int pixels) {
+        return IsOrbitViewPrecise(view, pixels, logicalHeight);
+    });
+    request.height = MostPrecisePixels(logicalHeight, deviceHeight, [&](int pixels) {
+        return IsOrbitViewPrecise(view, logicalWidth, pixels);
+    });
+    return request;
+}
+
+}  // namespace tarvel
