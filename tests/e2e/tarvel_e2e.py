@@ -406,6 +406,12 @@ def save_figure(session, plot, path):
         return figure.read()
 
 
+def pdf_ends(path):
+    """True once the file ends with a PDF's end-of-file mark."""
+    with open(path, "rb") as pdf:
+        return pdf.read().rstrip().endswith(b"%%EOF")
+
+
 def printer_scheduler_runs():
     """True where a print system could take the print dialog's default."""
     lpstat = shutil.which("lpstat")
@@ -478,7 +484,10 @@ def figures(session):
         places = [os.path.join(session.work_dir, name),
                   os.path.join(session.program.env["HOME"], name)]
         printed = wait_until(lambda: next((p for p in places if os.path.exists(p)), None),
-                             "the printed PDF to be written")
+                             "the printed PDF to be started")
+        # The print system writes the file in place: it is whole once it ends
+        # with the PDF's end-of-file mark.
+        wait_until(lambda: pdf_ends(printed), "the printed PDF to be written whole")
         with open(printed, "rb") as pdf:
             if not pdf.read().startswith(b"%PDF-"):
                 raise AssertionError(f"{printed} is no PDF")
