@@ -1,5 +1,6 @@
 #include "explorer_window.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -53,6 +54,9 @@ ExplorerWindow::ExplorerWindow(ExplorerLink& link) : QWidget(nullptr), m_link(li
 
 ExplorerWindow::~ExplorerWindow() {
     m_job.reset();
+    if (m_open && m_markerChanged) {
+        m_markerChanged(std::nullopt);
+    }
 }
 
 void ExplorerWindow::BuildControls() {
@@ -111,9 +115,13 @@ void ExplorerWindow::SetState(const ExplorerState& state) {
     ShowStateInControls();
     Request();
     update();
-    if (rChanged && m_rChanged) {
-        m_rChanged(m_state.r);
+    if (rChanged && m_open && m_markerChanged) {
+        m_markerChanged(m_state.r);
     }
+}
+
+std::optional<double> ExplorerWindow::MarkerR() const {
+    return m_open ? std::optional<double>(m_state.r) : std::nullopt;
 }
 
 void ExplorerWindow::SetR(double r) {
@@ -185,6 +193,20 @@ void ExplorerWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     setFocus(Qt::OtherFocusReason);
     Request();
+    m_open = true;
+    if (m_markerChanged) {
+        m_markerChanged(MarkerR());
+    }
+}
+
+void ExplorerWindow::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (event->isAccepted()) {
+        m_open = false;
+        if (m_markerChanged) {
+            m_markerChanged(std::nullopt);
+        }
+    }
 }
 
 void ExplorerWindow::resizeEvent(QResizeEvent* event) {

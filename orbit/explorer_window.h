@@ -54,8 +54,14 @@ class ExplorerWindow : public QWidget {
     // Moves to `state` (kept within its limits): the one way the state changes.
     void SetState(const ExplorerState& state);
     void SetR(double r);
-    // Called with r after every change of it (the orbit diagram's marker).
-    void SetRChanged(std::function<void(double)> changed) { m_rChanged = std::move(changed); }
+    // What the orbit diagram marks: r while the window is open, nothing once
+    // it is closed (it stays, hidden) or gone.
+    std::optional<double> MarkerR() const;
+    // Called with MarkerR() whenever it changes: r moves, the window opens,
+    // closes or goes.
+    void SetMarkerChanged(std::function<void(std::optional<double>)> changed) {
+        m_markerChanged = std::move(changed);
+    }
     // Ctrl+S, Ctrl+C and Ctrl+P: the panels and the status line as a figure.
     // `services` must outlive the window.
     void EnableFigureKeys(Services& services);
@@ -68,6 +74,7 @@ class ExplorerWindow : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -90,7 +97,8 @@ class ExplorerWindow : public QWidget {
     ExplorerState m_state;
     std::optional<ExplorerFrame> m_frame;
     std::optional<ExplorerRequest> m_requested;
-    std::function<void(double)> m_rChanged;
+    std::function<void(std::optional<double>)> m_markerChanged;
+    bool m_open = false;  // shown and not closed since
     bool m_dragging = false;
     int m_wheelAngle = 0;  // eighths of a degree not yet a whole notch
 
