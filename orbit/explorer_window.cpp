@@ -177,9 +177,22 @@ void ExplorerWindow::EnableFigureKeys(Services& services) {
         source.paint = [this](QPainter& painter) {
             painter.setFont(FigureTextFont(*this));
             PaintExplorerPanels(painter, Layout(), ShownFrame(), StatusText());
+            PaintControls(painter);
         };
         return source;
     });
+}
+
+void ExplorerWindow::PaintControls(QPainter& painter) {
+    // The sliders' row as on screen; in SVG and PDF its texts stay text.
+    painter.fillRect(Layout().controls, palette().window());
+    for (const Control* control : {&m_r, &m_x0}) {
+        for (QWidget* widget :
+             {static_cast<QWidget*>(control->name), static_cast<QWidget*>(control->slider),
+              static_cast<QWidget*>(control->value)}) {
+            widget->render(&painter, widget->pos(), QRegion(), QWidget::DrawChildren);
+        }
+    }
 }
 
 void ExplorerWindow::paintEvent(QPaintEvent* /*event*/) {

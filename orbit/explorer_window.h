@@ -92,6 +92,8 @@ class ExplorerWindow : public QWidget {
     // is on screen or on its way.
     void Request();
     void OnFrameReady();
+    // The sliders' row into a figure.
+    void PaintControls(QPainter& painter);
 
     ExplorerLink& m_link;
     ExplorerState m_state;
