@@ -14,6 +14,7 @@
 #include "explorer_text.h"
 #include "figure_actions.h"
 #include "figure_render.h"
+#include "status_line_accessible.h"
 
 namespace tarvel {
 namespace {
@@ -34,6 +35,9 @@ int SliderPosition(double value) {
 }  // namespace
 
 ExplorerWindow::ExplorerWindow(ExplorerLink& link) : QWidget(nullptr), m_link(link) {
+    // First, before anything asks for the window's accessible interface.
+    m_statusLine = new StatusLineAccessible(
+        *this, [this] { return StatusText(); }, [this] { return Layout().status; });
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     QSize size(kDefaultWidth, kDefaultHeight);
@@ -130,6 +134,8 @@ void ExplorerWindow::SetR(double r) {
 
 void ExplorerWindow::ShowStateInControls() {
     setWindowTitle(FromUtf8(ExplorerCaption(m_state)));
+    setAccessibleName(windowTitle());
+    setAccessibleDescription(FromUtf8(ExplorerDescription(m_state)));
     // The sliders show the state; moving them here must not move it again.
     const QSignalBlocker rBlocker(m_r.slider);
     const QSignalBlocker x0Blocker(m_x0.slider);
@@ -200,6 +206,7 @@ void ExplorerWindow::paintEvent(QPaintEvent* /*event*/) {
     painter.fillRect(rect(), palette().window());
     painter.setFont(FigureTextFont(*this));
     PaintExplorerPanels(painter, Layout(), ShownFrame(), StatusText());
+    m_statusLine->Update();
 }
 
 void ExplorerWindow::showEvent(QShowEvent* event) {

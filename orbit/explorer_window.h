@@ -11,6 +11,8 @@
 // same, 1 to 8 the iterate k, [ and ] halve or double N, Home the dialog's
 // values, Enter writes r and x(0) into the dialog. Mouse: a click or drag in
 // the cobweb sets x(0); the wheel over any panel moves r by 0.001 a notch.
+//
+// A screen reader gets the caption, the picture in words and the status line.
 
 #include <QString>
 #include <QWidget>
@@ -29,6 +31,7 @@ namespace tarvel {
 
 class ExplorerJob;
 class Services;
+class StatusLineAccessible;
 
 class ExplorerWindow : public QWidget {
   public:
@@ -96,6 +99,8 @@ class ExplorerWindow : public QWidget {
     void PaintControls(QPainter& painter);
 
     ExplorerLink& m_link;
+    // The status line as text for a screen reader; a child of the window.
+    StatusLineAccessible* m_statusLine = nullptr;
     ExplorerState m_state;
     std::optional<ExplorerFrame> m_frame;
     std::optional<ExplorerRequest> m_requested;

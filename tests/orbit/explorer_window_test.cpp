@@ -3,6 +3,7 @@
 // and sizes and values at their extremes.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QImage>
@@ -344,6 +345,35 @@ TEST_F(ExplorerWindowTest, AnSvgFigureHasTheSlidersNamesAndValuesAsText) {
     for (const char* text : {">r<", ">x(0)<", ">3.81<", ">0.25<"}) {
         EXPECT_TRUE(svg.contains(QLatin1String(text))) << text;
     }
+}
+
+TEST_F(ExplorerWindowTest, AScreenReaderGetsTheCaptionThePictureInWordsAndTheStatusLine) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window.get());
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "Explorer: r = 3.8, x(0) = 0.9");
+    EXPECT_EQ(accessible->text(QAccessible::Description),
+              "Explorer, r = 3.8, x(0) = 0.9: cobweb of f, time series of 100 steps, invariant "
+              "density");
+
+    // Every change: keys for r, x(0), k and N.
+    QTest::keyClick(window.get(), Qt::Key_Right, Qt::ControlModifier);
+    QTest::keyClick(window.get(), Qt::Key_Down, Qt::ControlModifier);
+    QTest::keyClick(window.get(), Qt::Key_3);
+    QTest::keyClick(window.get(), Qt::Key_BracketRight);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "Explorer: r = 3.81, x(0) = 0.89");
+    EXPECT_EQ(accessible->text(QAccessible::Description),
+              "Explorer, r = 3.81, x(0) = 0.89: cobweb of the 3rd iterate of f, time series of "
+              "200 steps, invariant density");
+
+    ASSERT_TRUE(WaitForFrame());
+    window->repaint();
+    QAccessibleInterface* status = accessible->child(accessible->childCount() - 1);
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->role(), QAccessible::StatusBar);
+    EXPECT_EQ(status->text(QAccessible::Name), window->StatusText());
+    EXPECT_TRUE(status->text(QAccessible::Name).startsWith("r = 3.81   x(0) = 0.89   k = 3   "))
+        << status->text(QAccessible::Name).toStdString();
+    EXPECT_EQ(status->rect().size(), window->Layout().status.size());
 }
 
 TEST(ExplorerWindowLifetime, ClosedOrDeletedMidComputation) {
