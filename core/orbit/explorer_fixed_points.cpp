@@ -62,6 +62,25 @@ double Bisect(double lo, double hi, double valueLo, const Value& value) {
     return lo + (hi - lo) / 2;
 }
 
+// f^k(x) and its derivative, in one pass over the orbit.
+struct Sample {
+    double value = 0;
+    double multiplier = 1;
+};
+
+Sample SampleAt(double x, double r, int k) {
+    Sample sample;
+    x = Clamp01(x);
+    for (int i = 0; i < k; ++i) {
+        sample.multiplier *= r * (1 - 2 * x);
+        // The program's grouping (logistic_map.cpp): (x * r) * (1 - x).
+        const double scaled = x * r;
+        x = Clamp01(scaled * (1 - x));
+    }
+    sample.value = x;
+    return sample;
+}
+
 bool SignsDiffer(double a, double b) {
     return a != 0 && b != 0 && (a < 0) != (b < 0);
 }
@@ -98,24 +117,11 @@ std::vector<Found> Merged(std::vector<Found> found) {
 }  // namespace
 
 double IterateMapPower(double x, double r, int k) {
-    x = Clamp01(x);
-    for (int i = 0; i < k; ++i) {
-        // The program's grouping (logistic_map.cpp): (x * r) * (1 - x).
-        const double scaled = x * r;
-        x = Clamp01(scaled * (1 - x));
-    }
-    return x;
+    return SampleAt(x, r, k).value;
 }
 
 double IterateMultiplier(double x, double r, int k) {
-    double product = 1;
-    x = Clamp01(x);
-    for (int i = 0; i < k; ++i) {
-        product *= r * (1 - 2 * x);
-        const double scaled = x * r;
-        x = Clamp01(scaled * (1 - x));
-    }
-    return product;
+    return SampleAt(x, r, k).multiplier;
 }
 
 bool ExplorerFixedPoint::Stable() const {
@@ -144,35 +150,46 @@ std::vector<ExplorerFixedPoint> FixedPointsOfIterate(double r, int k) {
     };
 
     const int count = kSamplesPerHump << k;
+    // The gap f^k(x) - x and its slope at a grid point.
+    struct Point {
+        double gap;
+        double slope;
+    };
+    const auto pointAt = [r, k](double x) {
+        const Sample sample = SampleAt(x, r, k);
+        return Point{sample.value - x, sample.multiplier - 1};
+    };
     double x = GridPoint(0, count);
-    double gapX = gap(x);
-    double slopeX = slope(x);
+    Point at = pointAt(x);
     for (int i = 0; i <= count; ++i) {
-        if (gapX == 0) {
+        if (at.gap == 0) {
             found.push_back({x, 0, false});
         }
         if (i == count) {
             break;
         }
         const double next = GridPoint(i + 1, count);
-        const double gapNext = gap(next);
-        const double slopeNext = slope(next);
-        if (SignsDiffer(slopeX, slopeNext) || slopeNext == 0) {
-            // The gap turns inside: a root on either side of the turn, or,
-            // where the curve only touches the diagonal, the turn itself.
-            const double turn = slopeNext == 0 ? next : Bisect(x, next, slopeX, slope);
+        const Point atNext = pointAt(next);
+        // A turn inside can only bring the gap to zero where it turns back
+        // towards it: a minimum above the diagonal or a maximum below it.
+        const bool minimum = at.slope < 0 && atNext.slope >= 0;
+        const bool maximum = at.slope > 0 && atNext.slope <= 0;
+        if ((minimum && at.gap >= 0 && atNext.gap >= 0) ||
+            (maximum && at.gap <= 0 && atNext.gap <= 0)) {
+            // A root on either side of the turn, or, where the curve only
+            // touches the diagonal, the turn itself.
+            const double turn = atNext.slope == 0 ? next : Bisect(x, next, at.slope, slope);
             const double gapTurn = gap(turn);
-            crossing(x, turn, gapX, gapTurn);
-            crossing(turn, next, gapTurn, gapNext);
+            crossing(x, turn, at.gap, gapTurn);
+            crossing(turn, next, gapTurn, atNext.gap);
             if (std::abs(gapTurn) <= kTouching) {
                 found.push_back({turn, std::abs(gapTurn), true});
             }
         } else {
-            crossing(x, next, gapX, gapNext);
+            crossing(x, next, at.gap, atNext.gap);
         }
         x = next;
-        gapX = gapNext;
-        slopeX = slopeNext;
+        at = atNext;
     }
     for (const Found& point : Merged(std::move(found))) {
         points.push_back({point.x, IterateMultiplier(point.x, r, k)});
