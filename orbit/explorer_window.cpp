@@ -190,14 +190,17 @@ void ExplorerWindow::EnableFigureKeys(Services& services) {
 }
 
 void ExplorerWindow::PaintControls(QPainter& painter) {
-    // The sliders' row as on screen; in SVG and PDF its texts stay text.
+    // The sliders' row as on screen. The names and values are drawn as text
+    // in the painter's font, which keeps its size relative to the panels on
+    // every device; the sliders as their style draws them.
     painter.fillRect(Layout().controls, palette().window());
+    painter.setPen(palette().windowText().color());
     for (const Control* control : {&m_r, &m_x0}) {
-        for (QWidget* widget :
-             {static_cast<QWidget*>(control->name), static_cast<QWidget*>(control->slider),
-              static_cast<QWidget*>(control->value)}) {
-            widget->render(&painter, widget->pos(), QRegion(), QWidget::DrawChildren);
+        for (const QLabel* label : {control->name, control->value}) {
+            painter.drawText(label->geometry(), static_cast<int>(label->alignment()),
+                             label->text());
         }
+        control->slider->render(&painter, control->slider->pos(), QRegion(), QWidget::DrawChildren);
     }
 }
 
