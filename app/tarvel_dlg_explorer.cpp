@@ -27,14 +27,13 @@ void CtarvelDlg::OnExplorer() {
     if (!m_pExplorerWindow) {
         m_pExplorerWindow = std::make_unique<ExplorerWindow>(static_cast<ExplorerLink&>(*this));
         m_pExplorerWindow->EnableFigureKeys(m_services);
-        m_pExplorerWindow->SetRChanged([this](double r) {
+        // Called from the explorer's destructor too: the orbit diagram is
+        // declared first, so it is still there.
+        m_pExplorerWindow->SetMarkerChanged([this](std::optional<double> r) {
             if (m_pOrbitWindow) {
                 m_pOrbitWindow->SetExplorerMarkerR(r);
             }
         });
-        if (m_pOrbitWindow) {
-            m_pOrbitWindow->SetExplorerMarkerR(m_pExplorerWindow->State().r);
-        }
     }
     m_pExplorerWindow->show();
     m_pExplorerWindow->raise();

@@ -18,7 +18,7 @@ void CtarvelDlg::OnOrbitDiagram() {
         // Before the first run, the r a run would take.
         m_pOrbitWindow->SetMarkerR(m_lastRunR.value_or(m_dR));
         if (m_pExplorerWindow) {
-            m_pOrbitWindow->SetExplorerMarkerR(m_pExplorerWindow->State().r);
+            m_pOrbitWindow->SetExplorerMarkerR(m_pExplorerWindow->MarkerR());
         }
     }
     m_pOrbitWindow->show();

@@ -124,10 +124,20 @@ void PaintCobweb(QPainter& painter, const QRect& panel, const ExplorerFrame& fra
     painter.restore();
 
     painter.setRenderHint(QPainter::Antialiasing, true);
+    // Filled when stable, hollow when not, half filled when neutral (the
+    // multiplier ±1, where a cycle is born or doubles).
     for (const ExplorerFixedPoint& point : frame.fixedPoints) {
+        const QPointF centre = map(point.x, point.x);
         painter.setPen(QPen(kPointColour, 0));
-        painter.setBrush(point.Stable() ? QBrush(kPointColour) : QBrush(kPlotColour));
-        painter.drawEllipse(map(point.x, point.x), kPointRadius, kPointRadius);
+        const bool filled = point.Stable() && !point.Neutral();
+        painter.setBrush(filled ? QBrush(kPointColour) : QBrush(kPlotColour));
+        painter.drawEllipse(centre, kPointRadius, kPointRadius);
+        if (point.Neutral()) {
+            painter.setBrush(kPointColour);
+            const QRectF box(centre - QPointF(kPointRadius, kPointRadius),
+                             QSizeF(2 * kPointRadius, 2 * kPointRadius));
+            painter.drawPie(box, 90 * 16, 180 * 16);  // the left half
+        }
     }
     painter.setBrush(Qt::NoBrush);
 }

@@ -1,5 +1,6 @@
 #include "explorer_window.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -13,6 +14,7 @@
 #include "explorer_text.h"
 #include "figure_actions.h"
 #include "figure_render.h"
+#include "status_line_accessible.h"
 
 namespace tarvel {
 namespace {
@@ -33,6 +35,9 @@ int SliderPosition(double value) {
 }  // namespace
 
 ExplorerWindow::ExplorerWindow(ExplorerLink& link) : QWidget(nullptr), m_link(link) {
+    // First, before anything asks for the window's accessible interface.
+    m_statusLine = new StatusLineAccessible(
+        *this, [this] { return StatusText(); }, [this] { return Layout().status; });
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     QSize size(kDefaultWidth, kDefaultHeight);
@@ -53,6 +58,9 @@ ExplorerWindow::ExplorerWindow(ExplorerLink& link) : QWidget(nullptr), m_link(li
 
 ExplorerWindow::~ExplorerWindow() {
     m_job.reset();
+    if (m_open && m_markerChanged) {
+        m_markerChanged(std::nullopt);
+    }
 }
 
 void ExplorerWindow::BuildControls() {
@@ -111,9 +119,13 @@ void ExplorerWindow::SetState(const ExplorerState& state) {
     ShowStateInControls();
     Request();
     update();
-    if (rChanged && m_rChanged) {
-        m_rChanged(m_state.r);
+    if (rChanged && m_open && m_markerChanged) {
+        m_markerChanged(m_state.r);
     }
+}
+
+std::optional<double> ExplorerWindow::MarkerR() const {
+    return m_open ? std::optional<double>(m_state.r) : std::nullopt;
 }
 
 void ExplorerWindow::SetR(double r) {
@@ -122,6 +134,8 @@ void ExplorerWindow::SetR(double r) {
 
 void ExplorerWindow::ShowStateInControls() {
     setWindowTitle(FromUtf8(ExplorerCaption(m_state)));
+    setAccessibleName(windowTitle());
+    setAccessibleDescription(FromUtf8(ExplorerDescription(m_state)));
     // The sliders show the state; moving them here must not move it again.
     const QSignalBlocker rBlocker(m_r.slider);
     const QSignalBlocker x0Blocker(m_x0.slider);
@@ -169,9 +183,25 @@ void ExplorerWindow::EnableFigureKeys(Services& services) {
         source.paint = [this](QPainter& painter) {
             painter.setFont(FigureTextFont(*this));
             PaintExplorerPanels(painter, Layout(), ShownFrame(), StatusText());
+            PaintControls(painter);
         };
         return source;
     });
+}
+
+void ExplorerWindow::PaintControls(QPainter& painter) {
+    // The sliders' row as on screen. The names and values are drawn as text
+    // in the painter's font, which keeps its size relative to the panels on
+    // every device; the sliders as their style draws them.
+    painter.fillRect(Layout().controls, palette().window());
+    painter.setPen(palette().windowText().color());
+    for (const Control* control : {&m_r, &m_x0}) {
+        for (const QLabel* label : {control->name, control->value}) {
+            painter.drawText(label->geometry(), static_cast<int>(label->alignment()),
+                             label->text());
+        }
+        control->slider->render(&painter, control->slider->pos(), QRegion(), QWidget::DrawChildren);
+    }
 }
 
 void ExplorerWindow::paintEvent(QPaintEvent* /*event*/) {
@@ -179,12 +209,27 @@ void ExplorerWindow::paintEvent(QPaintEvent* /*event*/) {
     painter.fillRect(rect(), palette().window());
     painter.setFont(FigureTextFont(*this));
     PaintExplorerPanels(painter, Layout(), ShownFrame(), StatusText());
+    m_statusLine->Update();
 }
 
 void ExplorerWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     setFocus(Qt::OtherFocusReason);
     Request();
+    m_open = true;
+    if (m_markerChanged) {
+        m_markerChanged(MarkerR());
+    }
+}
+
+void ExplorerWindow::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (event->isAccepted()) {
+        m_open = false;
+        if (m_markerChanged) {
+            m_markerChanged(std::nullopt);
+        }
+    }
 }
 
 void ExplorerWindow::resizeEvent(QResizeEvent* event) {

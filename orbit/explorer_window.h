@@ -11,6 +11,8 @@
 // same, 1 to 8 the iterate k, [ and ] halve or double N, Home the dialog's
 // values, Enter writes r and x(0) into the dialog. Mouse: a click or drag in
 // the cobweb sets x(0); the wheel over any panel moves r by 0.001 a notch.
+//
+// A screen reader gets the caption, the picture in words and the status line.
 
 #include <QString>
 #include <QWidget>
@@ -29,6 +31,7 @@ namespace tarvel {
 
 class ExplorerJob;
 class Services;
+class StatusLineAccessible;
 
 class ExplorerWindow : public QWidget {
   public:
@@ -54,8 +57,14 @@ class ExplorerWindow : public QWidget {
     // Moves to `state` (kept within its limits): the one way the state changes.
     void SetState(const ExplorerState& state);
     void SetR(double r);
-    // Called with r after every change of it (the orbit diagram's marker).
-    void SetRChanged(std::function<void(double)> changed) { m_rChanged = std::move(changed); }
+    // What the orbit diagram marks: r while the window is open, nothing once
+    // it is closed (it stays, hidden) or gone.
+    std::optional<double> MarkerR() const;
+    // Called with MarkerR() whenever it changes: r moves, the window opens,
+    // closes or goes.
+    void SetMarkerChanged(std::function<void(std::optional<double>)> changed) {
+        m_markerChanged = std::move(changed);
+    }
     // Ctrl+S, Ctrl+C and Ctrl+P: the panels and the status line as a figure.
     // `services` must outlive the window.
     void EnableFigureKeys(Services& services);
@@ -68,6 +77,7 @@ class ExplorerWindow : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -85,12 +95,17 @@ class ExplorerWindow : public QWidget {
     // is on screen or on its way.
     void Request();
     void OnFrameReady();
+    // The sliders' row into a figure.
+    void PaintControls(QPainter& painter);
 
     ExplorerLink& m_link;
+    // The status line as text for a screen reader; a child of the window.
+    StatusLineAccessible* m_statusLine = nullptr;
     ExplorerState m_state;
     std::optional<ExplorerFrame> m_frame;
     std::optional<ExplorerRequest> m_requested;
-    std::function<void(double)> m_rChanged;
+    std::function<void(std::optional<double>)> m_markerChanged;
+    bool m_open = false;  // shown and not closed since
     bool m_dragging = false;
     int m_wheelAngle = 0;  // eighths of a degree not yet a whole notch
 

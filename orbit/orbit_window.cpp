@@ -135,7 +135,7 @@ void OrbitWindow::OnDialogRun(double r) {
     Recompute();
 }
 
-void OrbitWindow::SetExplorerMarkerR(double r) {
+void OrbitWindow::SetExplorerMarkerR(std::optional<double> r) {
     m_explorerR = r;
     update();
 }

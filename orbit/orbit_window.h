@@ -126,8 +126,9 @@ class OrbitWindow : public QWidget {
     // The main dialog ran r: the marker moves there, and the diagram is
     // computed again when the dialog's x(0) is not the one it was drawn from.
     void OnDialogRun(double r);
-    // The explorer's r, a second marker, solid and in a colour of its own.
-    void SetExplorerMarkerR(double r);
+    // The explorer's r, a second marker, solid and in a colour of its own;
+    // nothing while the explorer is closed.
+    void SetExplorerMarkerR(std::optional<double> r);
     // Ctrl+S, Ctrl+C and Ctrl+P: the window as a figure (figure_export.h).
     // `services` must outlive the window.
     void EnableFigureKeys(Services& services);

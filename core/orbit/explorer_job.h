@@ -1,17 +1,14 @@
 #pragma once
 // The explorer's frames computed off the caller's thread: each request
 // replaces the one waiting and stops the one in progress, and only the frame
-// of the newest request is handed out. The window drives it.
+// of the newest request is handed out. A frame that runs out of memory is
+// dropped and the thread goes on. The window drives it.
 
-#include <condition_variable>
-#include <cstdint>
 #include <functional>
-#include <mutex>
 #include <optional>
-#include <stop_token>
-#include <thread>
 
 #include "explorer_model.h"
+#include "newest_wins_worker.h"
 
 namespace tarvel {
 
@@ -20,29 +17,16 @@ class ExplorerJob {
     // `ready` runs on the job's thread when the newest request's frame is
     // finished; it should only tell the owner's thread to call Take().
     explicit ExplorerJob(std::function<void()> ready = {});
-    // Stops the computation in progress and waits for the job's thread.
-    ~ExplorerJob();
-    ExplorerJob(const ExplorerJob&) = delete;
-    ExplorerJob& operator=(const ExplorerJob&) = delete;
+    // The destructor stops the computation in progress and waits for the
+    // job's thread.
 
-    void Submit(const ExplorerRequest& request);
+    void Submit(const ExplorerRequest& request) { m_worker.Submit(request); }
     // The newest request's frame, taken out; nothing when it is not finished
     // yet, was taken already, or a newer request came since.
-    std::optional<ExplorerFrame> Take();
+    std::optional<ExplorerFrame> Take() { return m_worker.Take(); }
 
   private:
-    void Run();
-
-    const std::function<void()> m_ready;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_closing = false;
-    std::uint64_t m_generation = 0;
-    std::optional<ExplorerRequest> m_pending;
-    std::stop_source m_running;
-    std::optional<ExplorerFrame> m_finished;
-    std::uint64_t m_finishedGeneration = 0;
-    std::thread m_thread;  // last: starts once everything above exists
+    NewestWinsWorker<ExplorerRequest, ExplorerFrame> m_worker;
 };
 
 }  // namespace tarvel

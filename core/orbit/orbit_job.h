@@ -4,14 +4,11 @@
 // handed out. A computation that runs out of memory ends there and says so;
 // the program goes on. The window drives it; it knows nothing of the window.
 
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <optional>
-#include <stop_token>
-#include <thread>
 
+#include "newest_wins_worker.h"
 #include "orbit_diagram.h"
 
 namespace tarvel {
@@ -24,37 +21,21 @@ class OrbitJob {
     // call, a posted event). `threads` and `progress` as ComputeOrbitDiagram.
     explicit OrbitJob(std::function<void()> ready = {}, int threads = 0,
                       OrbitProgress progress = {});
-    // Stops the computation in progress and waits for the job's thread.
-    ~OrbitJob();
-    OrbitJob(const OrbitJob&) = delete;
-    OrbitJob& operator=(const OrbitJob&) = delete;
+    // The destructor stops the computation in progress and waits for the
+    // job's thread.
 
     // Starts `request`, cancelling anything earlier. Returns its generation.
-    std::uint64_t Submit(const OrbitRequest& request);
+    std::uint64_t Submit(const OrbitRequest& request) { return m_worker.Submit(request); }
     // Cancels the request in progress and any waiting one.
-    void Cancel();
+    void Cancel() { m_worker.Cancel(); }
     // The finished diagram of the newest request, taken out; nothing when it
     // is not finished yet, was already taken, or a newer request came since.
-    std::optional<OrbitDiagram> Take();
+    std::optional<OrbitDiagram> Take() { return m_worker.Take(); }
     // True, once, when the newest request's computation ran out of memory.
-    bool TakeOutOfMemory();
+    bool TakeOutOfMemory() { return m_worker.TakeOutOfMemory(); }
 
   private:
-    void Run();
-
-    const std::function<void()> m_ready;
-    const int m_threads;
-    const OrbitProgress m_progress;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_closing = false;
-    std::uint64_t m_generation = 0;
-    std::optional<OrbitRequest> m_pending;
-    std::stop_source m_running;
-    std::optional<OrbitDiagram> m_finished;
-    bool m_outOfMemory = false;
-    std::uint64_t m_finishedGeneration = 0;
-    std::thread m_thread;  // last: starts once everything above exists
+    NewestWinsWorker<OrbitRequest, OrbitDiagram> m_worker;
 };
 
 }  // namespace tarvel

@@ -1,6 +1,6 @@
 // The explorer from the main dialog: its key and menu item, one window at a
 // time, the values it opens with, Enter and Home, and its r shared with the
-// orbit diagram both ways.
+// orbit diagram both ways, marked there only while the explorer is open.
 #include <QAction>
 #include <QMenu>
 #include <QMouseEvent>
@@ -136,6 +136,47 @@ TEST_F(ExplorerDialogTest, TheOrbitDiagramAndTheExplorerShareR) {
     EXPECT_EQ(orbit->ExplorerMarkerR(), explorer->State().r);
     EXPECT_EQ(Text(IDC_R), box);
     EXPECT_EQ(dlg->m_pPicture, nullptr);
+}
+
+TEST_F(ExplorerDialogTest, TheExplorersMarkerGoesWhenTheExplorerClosesOrGoes) {
+    OrbitWindow* orbit = OpenOrbitWindow();
+    dlg->OnExplorer();
+    ExplorerWindow* explorer = Explorer();
+    ASSERT_EQ(orbit->ExplorerMarkerR(), 3.8);
+    const QRect area = orbit->DiagramRect();
+    const int markerX = area.left() + OrbitColumnOf(orbit->View(), area.width(), 3.8);
+    const auto markerPixels = [&] {
+        const QImage image = orbit->grab().toImage();
+        int pixels = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            pixels += image.pixelColor(markerX, y) == QColor(0x00, 0xa0, 0x50) ? 1 : 0;
+        }
+        return pixels;
+    };
+    EXPECT_EQ(markerPixels(), area.height());
+
+    explorer->close();
+    EXPECT_EQ(orbit->ExplorerMarkerR(), std::nullopt);
+    EXPECT_EQ(markerPixels(), 0);
+
+    // Closed, the explorer still follows a click, unmarked until it opens.
+    QTest::mouseClick(orbit, Qt::LeftButton, {}, AtR(*orbit, 3.2));
+    EXPECT_EQ(explorer->State().r, dlg->m_dR);
+    EXPECT_EQ(orbit->ExplorerMarkerR(), std::nullopt);
+    QTest::keyClick(explorer, Qt::Key_Right);
+    EXPECT_EQ(orbit->ExplorerMarkerR(), std::nullopt);
+    dlg->OnExplorer();
+    EXPECT_EQ(orbit->ExplorerMarkerR(), explorer->State().r);
+
+    // An orbit diagram opened while the explorer is closed has no marker.
+    explorer->close();
+    dlg->m_pOrbitWindow.reset();
+    EXPECT_EQ(OpenOrbitWindow()->ExplorerMarkerR(), std::nullopt);
+    dlg->OnExplorer();
+    EXPECT_EQ(dlg->m_pOrbitWindow->ExplorerMarkerR(), explorer->State().r);
+
+    dlg->m_pExplorerWindow.reset();
+    EXPECT_EQ(dlg->m_pOrbitWindow->ExplorerMarkerR(), std::nullopt);
 }
 
 TEST_F(ExplorerDialogTest, TheDialogGoesWithItsExplorerMidComputation) {

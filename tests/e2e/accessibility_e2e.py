@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """End-to-end test of what a screen reader gets from tarvel (the dialog's
-boxes, a plot window, the readout alert, the orbit diagram): the real program
+boxes, a plot window, the readout alert, the orbit diagram, the explorer): the real program
 on a private X server with a D-Bus session of its own, where Debian's AT-SPI
 bus and registry start on demand; the accessibility tree is read with
 pyatspi, as a screen reader reads it, while the mouse and keyboard drive the
@@ -21,13 +21,9 @@ sys.dont_write_bytecode = True
 
 import expected_run  # noqa: E402
 from desktop import Desktop, Window, wait_until  # noqa: E402
+from tarvel_e2e import DIALOG_CORNER, HORZ_STEP, R, X0, expect_equal, move_aside  # noqa: E402
 from tarvel_program import DIALOG_CAPTION, MainDialog, TarvelProgram  # noqa: E402
 from xvfb_display import XvfbDisplay  # noqa: E402
-
-R, X0, HORZ_STEP = 3.8, 0.9, 5
-# A spot of the main dialog's background left of where the orbit window
-# opens, in dialog units.
-DIALOG_CORNER = (8, 8)
 
 
 class DBusSession:
@@ -105,11 +101,6 @@ def text_of(node):
     return text.getText(0, text.characterCount)
 
 
-def expect_equal(actual, expected, what):
-    if actual != expected:
-        raise AssertionError(f"{what}: expected {expected!r}, got {actual!r}")
-
-
 def check(program, desktop, reader, step):
     step("start the program")
     program.start()
@@ -160,8 +151,32 @@ def check(program, desktop, reader, step):
     if "1000 + 1000 iterations" not in status.name:
         raise AssertionError(f"the status line reads {status.name!r}")
 
-    step("press Escape in the dialog")
+    step("Ctrl+E: the explorer named by its caption, its picture in words")
     # The dialog's top-left corner: its background, clear of the orbit window.
+    desktop.click(dialog.window, DIALOG_CORNER[0] * dialog.unit_x,
+                  DIALOG_CORNER[1] * dialog.unit_y)
+    desktop.wait_focus(dialog.window)
+    desktop.key("ctrl+e")
+    explorer_window = desktop.wait_window("^Explorer:")
+    explorer = reader.window("Explorer: r = 3.8, x(0) = 0.9")
+    expect_equal(explorer.description,
+                 "Explorer, r = 3.8, x(0) = 0.9: cobweb of f, time series of 100 steps, "
+                 "invariant density", "the explorer's description")
+
+    step("Right and 3 in the explorer: its name, description and status line follow")
+    desktop.wait_focus(explorer_window)
+    desktop.key("Right", "3")
+    explorer = reader.window("Explorer: r = 3.801, x(0) = 0.9")
+    expect_equal(explorer.description,
+                 "Explorer, r = 3.801, x(0) = 0.9: cobweb of the 3rd iterate of f, "
+                 "time series of 100 steps, invariant density", "the explorer's new description")
+    reader.find("the explorer's status line at r = 3.801, k = 3, read",
+                lambda node: node.getRoleName() == "status bar"
+                and node.name.startswith("r = 3.801   x(0) = 0.9   k = 3   ")
+                and "computing" not in node.name)
+    move_aside(desktop, explorer_window)
+
+    step("press Escape in the dialog")
     desktop.click(dialog.window, DIALOG_CORNER[0] * dialog.unit_x,
                   DIALOG_CORNER[1] * dialog.unit_y)
     desktop.wait_focus(dialog.window)

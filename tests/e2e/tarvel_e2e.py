@@ -611,6 +611,13 @@ def explorer_caption(desktop, window):
     return desktop.window_name(window.id)
 
 
+def move_aside(desktop, window):
+    """Moves `window` to the screen's bottom right, out of the way of the
+    dialog's boxes and the orbit diagram's top rows; its caption still shows."""
+    subprocess.run(["xdotool", "windowmove", window.id, str(SCREEN_WIDTH - 100), "900"],
+                   env=desktop.env, capture_output=True, timeout=60, check=True)
+
+
 def cobweb_drawn(image):
     """Something dark in the left half's middle: the curve, path or points."""
     return any(is_dark(image.pixel(x, y))
@@ -646,10 +653,7 @@ def explorer(session):
 
     session.step("press Enter: r and x(0) into the dialog")
     session.desktop.key("Return")
-    # Out of the way of the dialog's boxes and the orbit diagram's top rows;
-    # its caption still shows its r.
-    subprocess.run(["xdotool", "windowmove", explorer_window.id, str(SCREEN_WIDTH - 100), "900"],
-                   env=session.desktop.env, capture_output=True, timeout=60, check=True)
+    move_aside(session.desktop, explorer_window)
     wait_until(lambda: dialog.box_text("IDC_R") == "3.81", "the r box to read 3.81")
     expect_equal(dialog.box_text("IDC_X0"), "0.9", "the x(0) box")
     expect_equal(session.desktop.visible_windows("^Results for"), [], "plot windows")

@@ -28,6 +28,30 @@ TEST(ExplorerText, CaptionHasTheFewestDigitsThatReadBack) {
     }
 }
 
+TEST(ExplorerText, DescriptionSaysThePictureInWords) {
+    struct Case {
+        ExplorerState state;
+        std::string description;
+    };
+    const std::vector<Case> cases = {
+        {{3.8, 0.9, 1, 100},
+         "Explorer, r = 3.8, x(0) = 0.9: cobweb of f, time series of 100 steps, invariant "
+         "density"},
+        {{3.81, 0.0001, 3, 12800},
+         "Explorer, r = 3.81, x(0) = 0.0001: cobweb of the 3rd iterate of f, time series of "
+         "12800 steps, invariant density"},
+        {{4, 0.3, 2, 10},
+         "Explorer, r = 4, x(0) = 0.3: cobweb of the 2nd iterate of f, time series of 10 steps, "
+         "invariant density with its closed form"},
+        {{0, 1, 8, 100000},
+         "Explorer, r = 0, x(0) = 1: cobweb of the 8th iterate of f, time series of 100000 "
+         "steps, invariant density"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ExplorerDescription(c.state), c.description);
+    }
+}
+
 TEST(ExplorerText, StatusReadsLikeTheOrbitDiagram) {
     const ExplorerState state{3.2, 0.9, 2, 400};
     ExplorerFrame frame;

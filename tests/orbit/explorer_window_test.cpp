@@ -3,7 +3,9 @@
 // and sizes and values at their extremes.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QSlider>
@@ -70,6 +72,16 @@ class ExplorerWindowTest : public ::testing::Test {
         return {plot.left() + static_cast<int>(x * plot.width()),
                 plot.top() + static_cast<int>(y * plot.height())};
     }
+    // Ctrl+S into `path` as `type`, the save dialog the only thing shown.
+    // Once a test.
+    void SaveFigure(const QString& path, FigureType type) {
+        window->EnableFigureKeys(services);
+        QApplication::setActiveWindow(window.get());
+        services.fileDialogAnswers.push_back(path.toStdString());
+        services.fileTypeAnswers.push_back(FilterIndexOf(type));
+        QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(services.log, (std::vector<std::string>{"save dialog"}));
+    }
     void Wheel(int angle) {
         const QPoint point = window->Layout().series.center();
         QWheelEvent wheel(point, window->mapToGlobal(point), QPoint(), QPoint(0, angle),
@@ -78,6 +90,7 @@ class ExplorerWindowTest : public ::testing::Test {
     }
 
     FakeLink link;
+    FakeServices services;  // the figures'
     std::unique_ptr<ExplorerWindow> window;
 };
 
@@ -284,16 +297,10 @@ TEST_F(ExplorerWindowTest, ExtremesComputeAndRead) {
     EXPECT_EQ(Caption(), "Explorer: r = 0, x(0) = 0");
 }
 
-TEST_F(ExplorerWindowTest, CtrlSSavesThePanelsAndTheStatusLine) {
-    FakeServices services;
-    window->EnableFigureKeys(services);
-    QApplication::setActiveWindow(window.get());
+TEST_F(ExplorerWindowTest, CtrlSSavesThePanelsTheSlidersAndTheStatusLine) {
     const QTemporaryDir folder;
     const QString path = folder.filePath("explorer.png");
-    services.fileDialogAnswers.push_back(path.toStdString());
-    services.fileTypeAnswers.push_back(FilterIndexOf(FigureType::Png));
-    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(services.log, (std::vector<std::string>{"save dialog"}));
+    SaveFigure(path, FigureType::Png);
     const QImage figure(path);
     ASSERT_FALSE(figure.isNull());
     const double ratio = window->devicePixelRatioF();
@@ -313,6 +320,60 @@ TEST_F(ExplorerWindowTest, CtrlSSavesThePanelsAndTheStatusLine) {
     EXPECT_GT(count(ExplorerPlotRect(layout.cobweb), blue), 100) << "the curve of f";
     EXPECT_GT(count(ExplorerPlotRect(layout.series), dark), 100) << "the time series";
     EXPECT_GT(count(layout.status, dark), 50) << "the status line";
+    EXPECT_GT(count(window->RSlider().geometry(), dark), 20) << "the r slider";
+    EXPECT_GT(count(window->X0Slider().geometry(), dark), 20) << "the x(0) slider";
+    // Each slider's name at its left, its value at its right.
+    const QRect row = layout.controls;
+    for (const QSlider* slider : {&window->RSlider(), &window->X0Slider()}) {
+        EXPECT_GT(count(QRect(slider->x() - 40, row.top(), 40, row.height()), dark), 5)
+            << "the slider's name";
+        EXPECT_GT(count(QRect(slider->geometry().right() + 1, row.top(), 80, row.height()), dark),
+                  10)
+            << "the slider's value";
+    }
+}
+
+TEST_F(ExplorerWindowTest, AnSvgFigureHasTheSlidersNamesAndValuesAsText) {
+    window->SetState({3.81, 0.25, 1, 100});
+    ASSERT_TRUE(WaitForFrame());
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("explorer.svg");
+    SaveFigure(path, FigureType::Svg);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString svg = QString::fromUtf8(file.readAll());
+    for (const char* text : {">r<", ">x(0)<", ">3.81<", ">0.25<"}) {
+        EXPECT_TRUE(svg.contains(QLatin1String(text))) << text;
+    }
+}
+
+TEST_F(ExplorerWindowTest, AScreenReaderGetsTheCaptionThePictureInWordsAndTheStatusLine) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window.get());
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "Explorer: r = 3.8, x(0) = 0.9");
+    EXPECT_EQ(accessible->text(QAccessible::Description),
+              "Explorer, r = 3.8, x(0) = 0.9: cobweb of f, time series of 100 steps, invariant "
+              "density");
+
+    // Every change: keys for r, x(0), k and N.
+    QTest::keyClick(window.get(), Qt::Key_Right, Qt::ControlModifier);
+    QTest::keyClick(window.get(), Qt::Key_Down, Qt::ControlModifier);
+    QTest::keyClick(window.get(), Qt::Key_3);
+    QTest::keyClick(window.get(), Qt::Key_BracketRight);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "Explorer: r = 3.81, x(0) = 0.89");
+    EXPECT_EQ(accessible->text(QAccessible::Description),
+              "Explorer, r = 3.81, x(0) = 0.89: cobweb of the 3rd iterate of f, time series of "
+              "200 steps, invariant density");
+
+    ASSERT_TRUE(WaitForFrame());
+    window->repaint();
+    QAccessibleInterface* status = accessible->child(accessible->childCount() - 1);
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->role(), QAccessible::StatusBar);
+    EXPECT_EQ(status->text(QAccessible::Name), window->StatusText());
+    EXPECT_TRUE(status->text(QAccessible::Name).startsWith("r = 3.81   x(0) = 0.89   k = 3   "))
+        << status->text(QAccessible::Name).toStdString();
+    EXPECT_EQ(status->rect().size(), window->Layout().status.size());
 }
 
 TEST(ExplorerWindowLifetime, ClosedOrDeletedMidComputation) {

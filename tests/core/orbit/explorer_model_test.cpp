@@ -93,6 +93,72 @@ TEST(ExplorerFixedPoints, EighthIterateAtFourHasAll256Points) {
     }
 }
 
+TEST(ExplorerFixedPoints, TouchingAndNeutralPointsAreFoundOnce) {
+    struct Point {
+        double x;
+        double multiplier;
+        double xTolerance;
+    };
+    struct Row {
+        const char* name;
+        double r;
+        int k;
+        std::vector<Point> expected;
+    };
+    // At r = 1 + sqrt(8) the two 3-cycles are born together: f^3 touches the
+    // diagonal at the roots of x^3 - (10 + sqrt 2)/7 x^2 + (13 + 16 sqrt 2)/49 x
+    // + (31 - 41 sqrt 2)/343, multiplier +1. Its double is 2e-16 past the
+    // birth, so the curve crosses twice some 1e-8 apart: one point.
+    const double birth = 1 + std::sqrt(8.0);
+    const std::vector<Row> rows = {
+        {"r=1+sqrt8 k=3: both 3-cycles as one touching cycle",
+         birth,
+         3,
+         {{0, 56.1126983722080911, 0},
+          {0.159928818446256389, 1, 1e-7},
+          {0.514355277061990491, 1, 1e-7},
+          {0.738796125036258557, -6.11269837220809107, 1e-12},
+          {0.956317841973623841, 1, 1e-7}}},
+        {"r=3.8284 k=3: just before, only the fixed points of f",
+         3.8284,
+         3,
+         {{0, 56.111505690304, 0}, {0.738794274370494, -6.112426330304, 1e-12}}},
+        {"r=3.8285 k=3: just after, a stable and an unstable 3-cycle",
+         3.8285,
+         3,
+         {{0, 56.1159027991250006, 0},
+          {0.15912636784078912731, 0.857451796171, 1e-12},
+          {0.16072485186805502668, 1.14172370383, 1e-12},
+          {0.51227308147124032612, 0.857451796171, 1e-12},
+          {0.51643545332318915572, 1.14172370383, 1e-12},
+          {0.738801097035392452, -6.11342929912500014, 1e-12},
+          {0.95609082978384357425, 1.14172370383, 1e-12},
+          {0.95654831867749033857, 0.857451796171, 1e-12}}},
+        {"r=3 k=1: the fixed point doubles, multiplier -1",
+         3,
+         1,
+         {{0, 3, 0}, {2.0 / 3, -1, 1e-15}}},
+        // f^2 - x has a triple root at 2/3: rounding blurs it to some 1e-5.
+        {"r=3 k=2: the cycle is born at the fixed point, once",
+         3,
+         2,
+         {{0, 9, 0}, {2.0 / 3, 1, 1e-4}}},
+        {"r=1 k=1: 0 touches the diagonal", 1, 1, {{0, 1, 0}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto found = FixedPointsOfIterate(row.r, row.k);
+        ASSERT_EQ(found.size(), row.expected.size());
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            const Point& expected = row.expected[i];
+            EXPECT_NEAR(found[i].x, expected.x, expected.xTolerance) << "point " << i;
+            EXPECT_NEAR(found[i].multiplier, expected.multiplier, 1e-6) << "point " << i;
+            EXPECT_EQ(found[i].Neutral(), std::abs(std::abs(expected.multiplier) - 1) < 1e-9)
+                << "point " << i;
+        }
+    }
+}
+
 TEST(ExplorerFixedPoints, Edges) {
     const auto atZero = FixedPointsOfIterate(0, 1);
     ASSERT_EQ(atZero.size(), 1u);

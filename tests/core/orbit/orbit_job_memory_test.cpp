@@ -1,6 +1,6 @@
-// The orbit job when memory runs out: the computation ends, the job says so,
-// and the program goes on. A test program of its own: it replaces the global
-// allocation functions (fail_on_cue_allocator.h).
+// The orbit and explorer jobs when memory runs out: the computation ends, the
+// orbit job says so, the explorer's drops the frame, and the program goes on. A test program of its
+// own: it replaces the global allocation functions (fail_on_cue_allocator.h).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,6 +9,7 @@
 #include <mutex>
 #include <new>
 
+#include "explorer_job.h"
 #include "fail_on_cue_allocator.h"
 #include "orbit_diagram.h"
 #include "orbit_job.h"
@@ -66,6 +67,41 @@ TEST_F(OrbitMemoryTest, TheJobEndsTheComputationAndSaysSo) {
     const auto diagram = job.Take();
     ASSERT_TRUE(diagram.has_value());
     EXPECT_EQ(diagram->request, kSmall);
+}
+
+TEST_F(OrbitMemoryTest, TheExplorerJobDropsTheFrameAndGoesOn) {
+    std::mutex mutex;
+    std::condition_variable wake;
+    int notices = 0;
+    ExplorerJob job([&] {
+        {
+            std::lock_guard lock(mutex);
+            ++notices;
+        }
+        wake.notify_one();
+    });
+    const auto waitForNotice = [&] {
+        std::unique_lock lock(mutex);
+        wake.wait(lock, [&] { return notices > 0; });
+        --notices;
+    };
+    ExplorerRequest request;
+    request.state = {3.8, 0.9, 1, 100};
+
+    // Its sequence of some 101,000 values (808 KB) is more than is given: the
+    // frame ends there, and the thread with it would end the program.
+    g_failFrom.store(std::size_t{512} << 10);
+    job.Submit(request);
+    waitForNotice();
+    EXPECT_FALSE(job.Take().has_value());
+
+    g_failFrom.store(0);
+    request.state.r = 3.7;
+    job.Submit(request);
+    waitForNotice();
+    const auto frame = job.Take();
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_EQ(frame->request, request);
 }
 
 }  // namespace
