@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QShortcut>
 
+#include "keys_before_edits.h"
 #include "resource.h"
 #include "string_table.h"
 #ifdef Q_OS_WIN
@@ -35,10 +36,13 @@ void CtarvelDlg::BuildSystemMenu() {
     auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
     connect(shortcut, &QShortcut::activated, this,
             [this] { m_systemMenu->popup(mapToGlobal(QPoint(0, 0))); });
-    auto* orbitKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this);
-    connect(orbitKey, &QShortcut::activated, this, [this] { OnOrbitDiagram(); });
-    auto* explorerKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
-    connect(explorerKey, &QShortcut::activated, this, [this] { OnExplorer(); });
+    const QKeySequence orbitKeys(Qt::CTRL | Qt::Key_D);
+    const QKeySequence explorerKeys(Qt::CTRL | Qt::Key_E);
+    connect(new QShortcut(orbitKeys, this), &QShortcut::activated, this,
+            [this] { OnOrbitDiagram(); });
+    connect(new QShortcut(explorerKeys, this), &QShortcut::activated, this,
+            [this] { OnExplorer(); });
+    new KeysBeforeEdits(*this, {orbitKeys, explorerKeys});
 }
 
 void CtarvelDlg::contextMenuEvent(QContextMenuEvent* event) {

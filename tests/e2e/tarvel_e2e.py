@@ -627,13 +627,15 @@ def cobweb_drawn(image):
 
 @scenario
 def explorer(session):
-    """Ctrl+E opens the explorer at the dialog's r and x(0); Right ten times
-    moves r to exactly 3.81 and changes the picture; Enter writes r into the
-    dialog's r box; a click in the orbit diagram moves the explorer's r; Esc in
-    the dialog ends the program with the explorer open."""
+    """Ctrl+E, pressed in the r box, opens the explorer at the dialog's r and
+    x(0); Right ten times moves r to exactly 3.81 and changes the picture;
+    Enter writes r into the dialog's r box; a click in the orbit diagram moves
+    the explorer's r; Esc in the dialog ends the program with the explorer
+    open."""
     dialog = session.start()
     session.desktop.wait_focus(dialog.window)
-    session.step("press Ctrl+E")
+    session.step("click into the r box, press Ctrl+E there")
+    dialog.click("IDC_R")
     session.desktop.key("ctrl+e")
     explorer_window = session.desktop.wait_window("^Explorer:")
     expect_equal(explorer_window.name, EXPLORER_CAPTION, "explorer caption")
