@@ -92,12 +92,19 @@ void ExplorerWindow::BuildControls() {
 void ExplorerWindow::PlaceControls() {
     const QRect row = Layout().controls;
     const int half = row.width() / 2;
-    const int sliderWidth = std::max(1, half - kNameWidth - kValueWidth - 3 * kGap);
+    // Room for the usual values; a longer one (a value typed in the dialog
+    // with all its digits) widens both labels rather than being cut.
+    int valueWidth = kValueWidth;
+    for (const QLabel* value : {m_r.value, m_x0.value}) {
+        valueWidth =
+            std::max(valueWidth, value->fontMetrics().horizontalAdvance(value->text()) + 2);
+    }
+    const int sliderWidth = std::max(1, half - kNameWidth - valueWidth - 3 * kGap);
     const auto place = [&](const Control& control, int left) {
         control.name->setGeometry(left, row.top(), kNameWidth, row.height());
         control.slider->setGeometry(left + kNameWidth + kGap, row.top(), sliderWidth, row.height());
         control.value->setGeometry(left + kNameWidth + 2 * kGap + sliderWidth, row.top(),
-                                   kValueWidth, row.height());
+                                   valueWidth, row.height());
     };
     place(m_r, 0);
     place(m_x0, half);
@@ -143,6 +150,7 @@ void ExplorerWindow::ShowStateInControls() {
     m_x0.slider->setValue(SliderPosition(m_state.x0));
     m_r.value->setText(FromUtf8(ExplorerNumber(m_state.r)));
     m_x0.value->setText(FromUtf8(ExplorerNumber(m_state.x0)));
+    PlaceControls();
 }
 
 void ExplorerWindow::Request() {

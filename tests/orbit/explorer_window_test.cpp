@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -330,6 +331,36 @@ TEST_F(ExplorerWindowTest, CtrlSSavesThePanelsTheSlidersAndTheStatusLine) {
         EXPECT_GT(count(QRect(slider->geometry().right() + 1, row.top(), 80, row.height()), dark),
                   10)
             << "the slider's value";
+    }
+}
+
+TEST_F(ExplorerWindowTest, EveryValueShowsWholeBesideItsSlider) {
+    const auto valueOf = [this](const QSlider& slider) -> const QLabel* {
+        const QString name = slider.accessibleName() + QStringLiteral(" value");
+        for (const QLabel* label : window->findChildren<QLabel*>()) {
+            if (label->accessibleName() == name) {
+                return label;
+            }
+        }
+        return nullptr;
+    };
+    const std::pair<double, double> kValues[] = {
+        {3.8, 0.9}, {3.8284271247461903, 0.12345678901234566}, {4.999999999999999, 1e-300}};
+    for (const auto& [r, x0] : kValues) {
+        link.values = {r, x0};
+        QTest::keyClick(window.get(), Qt::Key_Home);
+        const QRect row = window->Layout().controls;
+        for (const QSlider* slider : {&window->RSlider(), &window->X0Slider()}) {
+            const QLabel* value = valueOf(*slider);
+            ASSERT_NE(value, nullptr);
+            const std::string text = value->text().toStdString();
+            EXPECT_GE(value->width(), value->fontMetrics().horizontalAdvance(value->text()))
+                << text;
+            EXPECT_GT(value->x(), slider->geometry().right()) << text;
+            EXPECT_LE(value->geometry().right(), row.right()) << text;
+        }
+        EXPECT_LT(valueOf(window->RSlider())->geometry().right(), window->X0Slider().x())
+            << "the r value stays in its half";
     }
 }
 
