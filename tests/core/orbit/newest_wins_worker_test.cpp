@@ -7,12 +7,13 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <latch>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <optional>
 #include <thread>
+
+#include "one_shot_gate.h"
 
 namespace tarvel {
 namespace {
@@ -33,7 +34,7 @@ class NewestWinsWorkerTest : public testing::Test {
             throw std::bad_alloc();
         }
         if (request == kUntilStopped) {
-            m_begun.count_down();
+            m_begun.Open();
             while (!stop.stop_requested()) {
                 std::this_thread::yield();
             }
@@ -50,7 +51,7 @@ class NewestWinsWorkerTest : public testing::Test {
         --m_notices;
     }
 
-    std::latch m_begun{1};
+    OneShotGate m_begun;
     std::atomic<int> m_stopped{0};
     std::mutex m_mutex;
     std::condition_variable m_ready;
@@ -68,7 +69,7 @@ class NewestWinsWorkerTest : public testing::Test {
 
 TEST_F(NewestWinsWorkerTest, ANewerRequestStopsTheOneInProgressAndIsAnswered) {
     EXPECT_EQ(m_worker->Submit(kUntilStopped), 1u);
-    m_begun.wait();
+    m_begun.Wait();
     EXPECT_EQ(m_worker->Submit(4), 2u);
     WaitForNotice();
     EXPECT_EQ(m_worker->Take(), 40);
@@ -78,7 +79,7 @@ TEST_F(NewestWinsWorkerTest, ANewerRequestStopsTheOneInProgressAndIsAnswered) {
 
 TEST_F(NewestWinsWorkerTest, ACancelMidWorkStopsItAndTheNextRequestIsAnswered) {
     m_worker->Submit(kUntilStopped);
-    m_begun.wait();
+    m_begun.Wait();
     m_worker->Cancel();
     m_worker->Submit(7);
     WaitForNotice();
@@ -117,7 +118,7 @@ TEST_F(NewestWinsWorkerTest, OutOfMemoryOfAnOlderRequestIsNotSaid) {
 TEST_F(NewestWinsWorkerTest, DestroyedWhileComputing) {
     // The destructor stops and joins, or the test never ends.
     m_worker->Submit(kUntilStopped);
-    m_begun.wait();
+    m_begun.Wait();
     m_worker.reset();
     EXPECT_EQ(m_stopped.load(), 1);
 }

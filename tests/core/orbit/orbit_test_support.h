@@ -1,16 +1,15 @@
 #pragma once
 // What the tests of the orbit engine's units share: reference sequences and a
-// fixed spread of values; a latch on the
-// engine's progress.
+// fixed spread of values; a gate on the engine's progress.
 
 #include <atomic>
 #include <cstddef>
 #include <functional>
-#include <latch>
 #include <limits>
 #include <vector>
 
 #include "logistic_map.h"
+#include "one_shot_gate.h"
 
 namespace tarvel {
 
@@ -33,17 +32,17 @@ class WorkBegun {
     std::function<void()> Hook() {
         return [this] {
             if (m_done.fetch_add(1) + 1 == m_slices) {
-                m_begun.count_down();
+                m_begun.Open();
             }
         };
     }
-    void Wait() { m_begun.wait(); }
+    void Wait() { m_begun.Wait(); }
     int Slices() const { return m_done.load(); }
 
   private:
     const int m_slices;
     std::atomic<int> m_done{0};
-    std::latch m_begun{1};
+    OneShotGate m_begun;
 };
 
 // A fixed spread of values in [0, 1].
