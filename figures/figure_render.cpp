@@ -157,6 +157,15 @@ void PaintFigure(QPainter& painter, const FigureSource& source) {
     painter.restore();
 }
 
+FigureSource FigureSourceOf(const QWidget& window) {
+    FigureSource source;
+    source.width = window.width();
+    source.height = window.height();
+    source.devicePixelRatio = window.devicePixelRatioF();
+    source.caption = window.windowTitle().toStdString();
+    return source;
+}
+
 QFont FigureTextFont(const QWidget& window) {
     QFont font = window.font();
     font.setPixelSize(window.fontInfo().pixelSize());

@@ -54,6 +54,10 @@ QByteArray FigureBytes(const FigureSource& source, FigureType type);
 // current transform (logical pixels).
 void PaintFigure(QPainter& painter, const FigureSource& source);
 
+// The window's part of its figure: its size in logical pixels, its device
+// pixel ratio and its caption; the drawing and the values are the caller's.
+FigureSource FigureSourceOf(const QWidget& window);
+
 // The font of `window` at the pixel size it has on the window's screen, for a
 // window that paints its own figure: text in it keeps its size relative to
 // the plot on every device. A point size resolves at each device's

@@ -183,11 +183,7 @@ void ExplorerWindow::OnEnter() {
 
 void ExplorerWindow::EnableFigureKeys(Services& services) {
     new FigureActions(*this, services, [this] {
-        FigureSource source;
-        source.width = width();
-        source.height = height();
-        source.devicePixelRatio = devicePixelRatioF();
-        source.caption = windowTitle().toStdString();
+        FigureSource source = FigureSourceOf(*this);
         source.paint = [this](QPainter& painter) {
             painter.setFont(FigureTextFont(*this));
             PaintExplorerPanels(painter, Layout(), ShownFrame(), StatusText());

@@ -248,11 +248,7 @@ void OrbitWindow::EnableFigureKeys(Services& services) {
     // and the strip stay pictures, the axes, labels and the line under the plot
     // are drawn afresh as vectors.
     new FigureActions(*this, services, [this] {
-        FigureSource source;
-        source.width = width();
-        source.height = height();
-        source.devicePixelRatio = devicePixelRatioF();
-        source.caption = windowTitle().toStdString();
+        FigureSource source = FigureSourceOf(*this);
         source.paint = RecordFigure();
         // The numbers of the diagram on screen, when it is of the current view.
         if (DrawnIsCurrent()) {

@@ -248,12 +248,8 @@ void CPictureWindow::OnRButtonDown() {
 FigureSource CPictureWindow::Figure() const {
     RecordingSurface recording;
     PaintRunRecord(recording, m_record, width(), height());
-    FigureSource source;
+    FigureSource source = FigureSourceOf(*this);
     source.drawing = recording.TakeCalls();
-    source.width = width();
-    source.height = height();
-    source.devicePixelRatio = devicePixelRatioF();
-    source.caption = windowTitle().toStdString();
     source.offersAnimation = m_record.m_nFormat == FORMAT_PLANE;
     // Only an imported series draws the mid-line.
     source.values = PlottedValuesText(m_record, m_record.m_bMidline == 1);
