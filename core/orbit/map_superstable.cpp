@@ -1,0 +1,209 @@
+#include "map_superstable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+#include "newton_root.h"
+#include "superstable.h"
+
+namespace tarvel {
+
+namespace {
+
+// The grid on which R_0, R_1 and R_2 are sought, and how close bisection
+// brings Newton's start.
+constexpr int kScanCells = 256;
+constexpr int kMaxBisections = 200;
+// Later roots are sought within these factors of the expected gap: far
+// enough from R_{n-1}, itself a root of g, that Newton cannot slip to it.
+constexpr double kNearestGapFactor = 1.0 / 3.0;
+constexpr double kFarthestGapFactor = 3.0;
+constexpr double kFarthestGapShare = 0.9;
+// Past 2^62 steps a period no longer fits the step counter.
+constexpr int kMaxLevel = 62;
+
+template <class Real>
+Real Gap(const UnimodalMap& map, Real r, int n) {
+    const Real top = map.CriticalPoint(r);
+    Real x = top;
+    const std::uint64_t steps = std::uint64_t{1} << n;
+    for (std::uint64_t k = 0; k < steps; ++k) {
+        x = map.Value(x, r);
+    }
+    return x - top;
+}
+
+// Newton's corrections g / g' for period 2^n, for each lane's r.
+template <class Real>
+struct Corrections {
+    const UnimodalMap& map;
+    int n;
+
+    NewtonLanes<Real> operator()(const NewtonLanes<Real>& r) const {
+        NewtonLanes<Real> x;
+        NewtonLanes<Real> slope;
+        NewtonLanes<Real> top;
+        NewtonLanes<Real> topSlope;
+        for (std::size_t lane = 0; lane < kNewtonLanes; ++lane) {
+            top[lane] = map.CriticalPoint(r[lane]);
+            topSlope[lane] = map.CriticalPointSlope(r[lane]);
+            x[lane] = top[lane];
+            slope[lane] = topSlope[lane];
+        }
+        const std::uint64_t steps = std::uint64_t{1} << n;
+        for (std::uint64_t k = 0; k < steps; ++k) {
+            for (std::size_t lane = 0; lane < kNewtonLanes; ++lane) {
+                const MapDual<Real> step = map.Evaluate(x[lane], r[lane]);
+                slope[lane] = step.dx * slope[lane] + step.dr;
+                x[lane] = step.value;
+            }
+        }
+        NewtonLanes<Real> corrections;
+        for (std::size_t lane = 0; lane < kNewtonLanes; ++lane) {
+            corrections[lane] = (x[lane] - top[lane]) / (slope[lane] - topSlope[lane]);
+        }
+        return corrections;
+    }
+};
+
+bool SignsDiffer(long double a, long double b) {
+    return (a < 0 && b > 0) || (a > 0 && b < 0);
+}
+
+// The first root of g above `low` on a grid up to `high`, bisected and then
+// polished by Newton.
+template <class Real>
+std::optional<NoisyRoot<Real>> ScanForRoot(const UnimodalMap& map, int n, Real low, Real high) {
+    const Real cell = (high - low) / Real(kScanCells);
+    if (!(cell > 0) || !std::isfinite(cell)) {
+        return std::nullopt;
+    }
+    Real before = low + cell;
+    Real gapBefore = Gap(map, before, n);
+    for (int i = 2; i <= kScanCells; ++i) {
+        const Real at = low + (high - low) * Real(i) / Real(kScanCells);
+        const Real gapAt = Gap(map, at, n);
+        if (!std::isfinite(gapBefore) || !(gapAt == 0 || SignsDiffer(gapBefore, gapAt))) {
+            before = at;
+            gapBefore = gapAt;
+            continue;
+        }
+        Real lo = before;
+        Real hi = at;
+        Real gapLo = gapBefore;
+        for (int k = 0; k < kMaxBisections && gapAt != 0; ++k) {
+            const Real mid = lo + (hi - lo) / 2;
+            if (!(mid > lo && mid < hi)) {
+                break;
+            }
+            const Real gapMid = Gap(map, mid, n);
+            if (gapMid == 0) {
+                lo = hi = mid;
+                break;
+            }
+            if (SignsDiffer(gapMid, gapLo)) {
+                hi = mid;
+            } else {
+                lo = mid;
+                gapLo = gapMid;
+            }
+        }
+        const Real start = gapAt == 0 ? at : lo + (hi - lo) / 2;
+        return FindNoisyRoot(Corrections<Real>{map, n}, start, before, at + cell);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+template <class Real>
+MapSuperstable<Real> FindMapSuperstable(const UnimodalMap& map, int count) {
+    MapSuperstable<Real> found;
+    if (count <= 0) {
+        return found;
+    }
+    if (map.Kind() == MapKind::Logistic) {
+        const Superstable<Real> logistic = FindSuperstable<Real>(count);
+        found.r = logistic.r;
+        found.error = logistic.error;
+        found.end = static_cast<int>(found.r.size()) < count ? CascadeEnd::PrecisionLimit
+                                                             : CascadeEnd::Reached;
+        return found;
+    }
+    if (!map.HasSmoothTop()) {
+        found.end = CascadeEnd::NoSmoothTop;
+        return found;
+    }
+    if (map.HumpCount() != 1) {
+        found.end = CascadeEnd::NeedsOneHump;
+        return found;
+    }
+    const Real rangeLow = static_cast<Real>(map.ParameterRange().low);
+    const Real rangeHigh = static_cast<Real>(map.ParameterRange().high);
+    std::vector<Real>& r = found.r;
+    for (int n = 0; n < std::min(count, kMaxLevel + 1); ++n) {
+        std::optional<NoisyRoot<Real>> root;
+        if (n <= 2) {
+            const Real low = n == 0 ? rangeLow : r.back();
+            const Real high = n == 2 ? std::min(rangeHigh, r[1] + (r[1] - r[0])) : rangeHigh;
+            root = ScanForRoot(map, n, low, high);
+            if (!root) {
+                found.end = CascadeEnd::NotFound;
+                return found;
+            }
+        } else {
+            const Real previous = r.back();
+            const Real gap = previous - r[r.size() - 2];
+            const Real delta = (r[r.size() - 2] - r[r.size() - 3]) / gap;
+            const Real expectedGap = gap / delta;
+            if (!(expectedGap >= Real(kSuperstableMinGapUlps) * UlpAbove(previous))) {
+                found.end = CascadeEnd::PrecisionLimit;
+                return found;
+            }
+            const Real low = previous + expectedGap * Real(kNearestGapFactor);
+            const Real high = previous + std::min(expectedGap * Real(kFarthestGapFactor),
+                                                  gap * Real(kFarthestGapShare));
+            root = FindNoisyRoot(Corrections<Real>{map, n}, previous + expectedGap, low, high);
+            if (!root) {
+                found.end = CascadeEnd::NoConvergence;
+                return found;
+            }
+        }
+        r.push_back(root->r);
+        found.error.push_back(root->error);
+    }
+    found.end =
+        static_cast<int>(r.size()) < count ? CascadeEnd::PrecisionLimit : CascadeEnd::Reached;
+    return found;
+}
+
+template MapSuperstable<double> FindMapSuperstable<double>(const UnimodalMap& map, int count);
+template MapSuperstable<long double> FindMapSuperstable<long double>(const UnimodalMap& map,
+                                                                     int count);
+
+MapSuperstable<double> SuperstableParameters(const UnimodalMap& map, int count) {
+    return FindMapSuperstable<double>(map, count);
+}
+
+template <class Real>
+Real MapCycleOffset(const UnimodalMap& map, Real r, int n) {
+    if (n < 1 || n > kMaxLevel) {
+        return std::numeric_limits<Real>::quiet_NaN();
+    }
+    const Real top = map.CriticalPoint(r);
+    Real x = top;
+    const std::uint64_t steps = std::uint64_t{1} << (n - 1);
+    for (std::uint64_t k = 0; k < steps; ++k) {
+        x = map.Value(x, r);
+    }
+    return x - top;
+}
+
+template double MapCycleOffset<double>(const UnimodalMap& map, double r, int n);
+template long double MapCycleOffset<long double>(const UnimodalMap& map, long double r, int n);
+
+}  // namespace tarvel

@@ -1,0 +1,52 @@
+#pragma once
+// The superstable parameters of any one-humped map's period-doubling
+// cascade: R_n is the r at which the critical point c lies on a cycle of
+// period 2^n, the root of g(r) = f^(2^n)(c(r); r) - c(r). Newton's method
+// finds it with g'(r) carried along the 2^n steps (x' -> f_x x' + f_r, from
+// x' = c'(r)), and averages the root out of the rounding noise as the
+// logistic map's search does (newton_root.h), under the same rule of where
+// precision ends (kSuperstableMinGapUlps, superstable.h).
+//
+// Where no earlier terms say where to look (R_0, R_1, R_2), g's first sign
+// change is sought on a grid: R_0 over the map's r range, R_1 above R_0,
+// R_2 within R_1 - R_0 above R_1. Later ones start at
+// R_{n-1} + (R_{n-1} - R_{n-2}) / delta_{n-1}. The logistic map is handed to
+// the logistic search itself, so its values are those of
+// SuperstableParameters(int) to the bit.
+
+#include <vector>
+
+#include "unimodal_map.h"
+
+namespace tarvel {
+
+// Why a sequence of superstable parameters ends.
+enum class CascadeEnd {
+    Reached,         // as many as asked for
+    PrecisionLimit,  // the next gap would be too few ulps to keep right digits
+    NoSmoothTop,     // the top is a corner: no period-doubling cascade (the tent map)
+    NeedsOneHump,    // a typed map with no hump or with several
+    NotFound,        // no cycle of the period through c in the map's r range
+    NoConvergence,   // Newton left its bracket or met a value that is not finite
+};
+
+template <class Real>
+struct MapSuperstable {
+    std::vector<Real> r;
+    std::vector<Real> error;  // as Superstable<Real>::error
+    CascadeEnd end = CascadeEnd::Reached;
+};
+
+// R_0 ... R_{count-1}, or fewer, and why. Instantiated for double and long
+// double.
+template <class Real>
+MapSuperstable<Real> FindMapSuperstable(const UnimodalMap& map, int count);
+
+MapSuperstable<double> SuperstableParameters(const UnimodalMap& map, int count);
+
+// d_n = f^(2^(n-1))(c) - c at r: at r = R_n, the distance from c to the
+// cycle point nearest it. For n >= 1; NaN otherwise.
+template <class Real>
+Real MapCycleOffset(const UnimodalMap& map, Real r, int n);
+
+}  // namespace tarvel
