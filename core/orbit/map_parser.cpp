@@ -324,9 +324,10 @@ class FormulaParser {
             return Fail("unknown name '" + quoted + "' at " + std::to_string(position), position);
         }
         Advance();
-        if (!Expect('(')) {
-            return false;
+        if (!IsSymbol('(')) {
+            return FailAt("'(' missing");
         }
+        Advance();
         if (!Expression(depth)) {
             return false;
         }

@@ -23,6 +23,10 @@ namespace {
         return ::testing::AssertionFailure() << "nothing measured";
     }
     const std::string shown = RightDigits(estimate->value, estimate->error);
+    if (shown.empty()) {
+        return least == 0 ? ::testing::AssertionSuccess() << "no digit shown"
+                          : ::testing::AssertionFailure() << "no digit shown";
+    }
     long double value = 0;
     std::from_chars(shown.data(), shown.data() + shown.size(), value);
     const std::size_t point = shown.find('.');

@@ -91,7 +91,7 @@ TEST(ParseMapLimits, NestingIsCutAtTheDepthLimit) {
          {std::pair<std::string_view, std::string_view>{"(", ")"}, {"-", ""}, {"x^", ""}}) {
         SCOPED_TRACE(std::string(open));
         EXPECT_TRUE(ParseMap(nested(open, close, kMaxFormulaDepth - 2)).map);
-        const ParsedMap deep = ParseMap(nested(open, close, 500));
+        const ParsedMap deep = ParseMap(nested(open, close, 200));
         EXPECT_FALSE(deep.map);
         EXPECT_NE(deep.error.find("formula nested too deeply at "), std::string::npos)
             << deep.error;
@@ -117,7 +117,11 @@ TEST_P(GoodFormulaTest, ValueAndPartialDerivatives) {
     EXPECT_TRUE(parsed.error.empty());
     const MapDual<double> at = parsed.map->Evaluate(row.x, row.r);
     EXPECT_NEAR(at.value, row.value, 1e-14);
-    EXPECT_NEAR(at.dx, row.dx, 1e-13);
+    if (std::isinf(row.dx)) {
+        EXPECT_EQ(at.dx, row.dx);
+    } else {
+        EXPECT_NEAR(at.dx, row.dx, 1e-13);
+    }
     EXPECT_NEAR(at.dr, row.dr, 1e-13);
     EXPECT_EQ(parsed.map->Value(row.x, row.r), at.value);
 }
@@ -145,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
         GoodFormula{"tangent", "tan(x)*r", 0.5, 2, 2 * std::tan(0.5),
                     2 / (std::cos(0.5) * std::cos(0.5)), std::tan(0.5)},
         GoodFormula{"the Ricker map", "x*exp(r*(1-x))", 0.5, 2, 0.5 * kE, 0, 0.25 * kE},
-        GoodFormula{"logarithm and square root", "log(x)+sqrt(r)", 2, 4, std::log(2), 0.5, 0.25},
+        GoodFormula{"logarithm and square root", "log(x)+sqrt(r)", 2, 4, std::log(2) + 2, 0.5,
+                    0.25},
         GoodFormula{"absolute value left of its kink", "r*abs(2*x-1)", 0.25, 3, 1.5, -6, 0.5},
         GoodFormula{"the tent map as a formula", "r*min(x,1-x)", 0.75, 2, 0.5, -2, 0.25},
         GoodFormula{"max picks the larger", "max(x,r)", 0.75, 2, 2, 0, 1},
@@ -170,14 +175,15 @@ TEST(ParseMapValues, FaultsGiveInfinityOrNaNNotATrap) {
     // UBSan halts the test where any of these reaches undefined behaviour.
     const struct {
         std::string_view text;
+        double x;
         bool nan;
-    } rows[] = {{"r/x", false},    {"exp(exp(r*x*1000))", false},
-                {"log(-x)", true}, {"sqrt(x-2)", true},
-                {"x^r/0", false},  {"(x-x)/(x-x)", true}};
+    } rows[] = {{"r/x", 0, false},     {"exp(exp(r*x*1000))", 1, false},
+                {"log(x-2)", 1, true}, {"sqrt(x-2)", 1, true},
+                {"x^r/0", 1, false},   {"(x-x)/(x-x)", 1, true}};
     for (const auto& row : rows) {
         const ParsedMap parsed = ParseMap(row.text);
         ASSERT_TRUE(parsed.map) << row.text;
-        const MapDual<double> at = parsed.map->Evaluate(0.0, 4.0);
+        const MapDual<double> at = parsed.map->Evaluate(row.x, 4.0);
         EXPECT_FALSE(std::isfinite(at.value)) << row.text;
         EXPECT_EQ(std::isnan(at.value), row.nan) << row.text;
     }

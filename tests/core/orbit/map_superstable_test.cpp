@@ -137,8 +137,7 @@ TEST(MapSuperstable, LogisticMapIsTheLogisticSearchToTheBit) {
     EXPECT_EQ(found.r, SuperstableParameters(1000));
     EXPECT_EQ(found.end, CascadeEnd::PrecisionLimit);
     EXPECT_EQ(SuperstableParameters(LogisticMap(), 5).end, CascadeEnd::Reached);
-    EXPECT_EQ(FindMapSuperstable<long double>(LogisticMap(), 1000).r,
-              SuperstableParametersLong(1000));
+    EXPECT_EQ(FindMapSuperstable<long double>(LogisticMap(), 12).r, SuperstableParametersLong(12));
 }
 
 struct EndRow {

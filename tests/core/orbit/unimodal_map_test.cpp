@@ -67,7 +67,8 @@ TEST_P(BuiltInMapTest, TheCriticalPointIsTheTop) {
     for (const double r : {0.5 * row.parameters.high, row.parameters.high}) {
         const double top = map.CriticalPoint(r);
         const double height = map.Value(top, r);
-        for (const double offset : {-1e-3, -1e-6, 1e-6, 1e-3}) {
+        // Far enough for the flat top of z = 4 to fall below it.
+        for (const double offset : {-1e-2, -1e-3, 1e-3, 1e-2}) {
             EXPECT_LT(map.Value(top + offset, r), height) << r << " " << offset;
         }
         // For the maps but Ricker's, the top is the hump's height up.
