@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and libFuzzer in a build tree of their own
-# and runs the series reader's target briefly on the committed seed corpus.
-# Usage: run_fuzz_smoke.sh <source dir> <build dir> [seconds]
+# and runs each target briefly on its committed seed corpus: the series
+# reader's (corpus/) and the formula parser's (map_parser_corpus/).
+# Usage: run_fuzz_smoke.sh <source dir> <build dir> [seconds] [parser seconds]
 # Exits 77 (skipped) when clang or libFuzzer is missing, except under CI (CI
 # set), where every group must run and a missing tool fails.
 set -euo pipefail
@@ -17,6 +18,7 @@ missing_tool() {
 source_dir=$1
 build_dir=$2
 seconds=${3:-20}
+parser_seconds=${4:-10}
 
 if ! command -v clang++ >/dev/null; then
     missing_tool "clang++ not found: install it with scripts/install-deps.sh test"
@@ -29,14 +31,20 @@ fi
 cmake -S "$source_dir" -B "$build_dir" -G Ninja \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
     -DTARVEL_WITH_QT=OFF -DTARVEL_BUILD_TESTS=OFF -DTARVEL_FUZZ=ON >/dev/null
-cmake --build "$build_dir" --target series_reader_fuzz
+cmake --build "$build_dir" --target series_reader_fuzz map_parser_fuzz
 
-# The run works on a copy, so the committed seeds stay as they are; new
+# Each run works on a copy, so the committed seeds stay as they are; new
 # findings (crash-*, leak-*) land in the build tree.
-work="$build_dir/series_reader_run"
-rm -rf "$work"
-mkdir -p "$work/corpus"
-cp "$source_dir"/tests/fuzz/corpus/* "$work/corpus/"
-cd "$work"
-"$build_dir/tests/fuzz/series_reader_fuzz" -max_total_time="$seconds" -max_len=8192 \
-    -print_final_stats=1 corpus
+# Usage: run_target <target> <seed folder> <seconds> <longest input>
+run_target() {
+    local work="$build_dir/$1_run"
+    rm -rf "$work"
+    mkdir -p "$work/corpus"
+    cp "$source_dir/tests/fuzz/$2"/* "$work/corpus/"
+    (cd "$work" && "$build_dir/tests/fuzz/$1" -max_total_time="$3" -max_len="$4" \
+        -print_final_stats=1 corpus)
+}
+run_target series_reader_fuzz corpus "$seconds" 8192
+# Past the parser's length limit only the first check runs: a little beyond
+# it is enough.
+run_target map_parser_fuzz map_parser_corpus "$parser_seconds" 1100
