@@ -1,10 +1,14 @@
 #include "map_cascade.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "cascade_estimates.h"
 #include "cascade_limit.h"
+#include "newton_root.h"
 
 namespace tarvel {
 
@@ -13,6 +17,8 @@ namespace {
 // How far the neighbours that judge delta_n and alpha_n reach, as for the
 // logistic map.
 constexpr std::size_t kTermReach = 2;
+// The least error of delta and alpha, in ulps.
+constexpr int kRatioUlps = 4;
 
 }  // namespace
 
@@ -61,9 +67,21 @@ MapCascade<Real> MeasureMapCascade(const UnimodalMap& map, int count) {
         }
         cascade.rows.push_back(row);
     }
-    cascade.rInfinity = CascadeLimit(r);
-    cascade.delta = CascadeLimit(deltas);
-    cascade.alpha = CascadeLimit(alphas);
+    // The limits are no better than the terms: R_n's largest rounding error,
+    // and a few ulps of delta and alpha, ratios of differences.
+    const Real rError =
+        rErrors.empty() ? Real(0) : *std::max_element(rErrors.begin(), rErrors.end());
+    const auto ratioLimit = [](const std::vector<Real>& ratios) {
+        std::optional<Estimate<Real>> limit = CascadeLimit(ratios, Real(0));
+        if (limit) {
+            limit->error =
+                std::max(limit->error, Real(kRatioUlps) * UlpAbove(std::abs(limit->value)));
+        }
+        return limit;
+    };
+    cascade.rInfinity = CascadeLimit(r, rError);
+    cascade.delta = ratioLimit(deltas);
+    cascade.alpha = ratioLimit(alphas);
     return measured;
 }
 

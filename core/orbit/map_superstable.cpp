@@ -24,7 +24,7 @@ constexpr double kNearestGapFactor = 1.0 / 3.0;
 constexpr double kFarthestGapFactor = 3.0;
 constexpr double kFarthestGapShare = 0.9;
 // Past 2^62 steps a period no longer fits the step counter.
-constexpr int kMaxLevel = 62;
+constexpr int kMaxOffsetLevel = 62;
 
 template <class Real>
 Real Gap(const UnimodalMap& map, Real r, int n) {
@@ -145,7 +145,11 @@ MapSuperstable<Real> FindMapSuperstable(const UnimodalMap& map, int count) {
     const Real rangeLow = static_cast<Real>(map.ParameterRange().low);
     const Real rangeHigh = static_cast<Real>(map.ParameterRange().high);
     std::vector<Real>& r = found.r;
-    for (int n = 0; n < std::min(count, kMaxLevel + 1); ++n) {
+    for (int n = 0; n < count; ++n) {
+        if (n > kMapMaxLevel) {
+            found.end = CascadeEnd::LevelLimit;
+            return found;
+        }
         std::optional<NoisyRoot<Real>> root;
         if (n <= 2) {
             const Real low = n == 0 ? rangeLow : r.back();
@@ -176,8 +180,7 @@ MapSuperstable<Real> FindMapSuperstable(const UnimodalMap& map, int count) {
         r.push_back(root->r);
         found.error.push_back(root->error);
     }
-    found.end =
-        static_cast<int>(r.size()) < count ? CascadeEnd::PrecisionLimit : CascadeEnd::Reached;
+    found.end = CascadeEnd::Reached;
     return found;
 }
 
@@ -191,7 +194,7 @@ MapSuperstable<double> SuperstableParameters(const UnimodalMap& map, int count) 
 
 template <class Real>
 Real MapCycleOffset(const UnimodalMap& map, Real r, int n) {
-    if (n < 1 || n > kMaxLevel) {
+    if (n < 1 || n > kMaxOffsetLevel) {
         return std::numeric_limits<Real>::quiet_NaN();
     }
     const Real top = map.CriticalPoint(r);

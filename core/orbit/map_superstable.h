@@ -20,10 +20,17 @@
 
 namespace tarvel {
 
+// The longest cycle searched, 2^kMapMaxLevel steps, as far as the logistic
+// map reaches in long double: a top flatter or sharper than quadratic
+// changes delta, and with it how many levels precision allows (delta near 3
+// for z = 1.5 would go on to some 2^28 steps, minutes of work).
+inline constexpr int kMapMaxLevel = 21;
+
 // Why a sequence of superstable parameters ends.
 enum class CascadeEnd {
     Reached,         // as many as asked for
     PrecisionLimit,  // the next gap would be too few ulps to keep right digits
+    LevelLimit,      // R_kMapMaxLevel reached: longer cycles cost too much time
     NoSmoothTop,     // the top is a corner: no period-doubling cascade (the tent map)
     NeedsOneHump,    // a typed map with no hump or with several
     NotFound,        // no cycle of the period through c in the map's r range

@@ -99,6 +99,18 @@ TEST(MapCascade, LogisticMapIsTheLogisticCascade) {
     EXPECT_EQ(measured.cascade.delta->value, logistic.delta->value);
 }
 
+// Aitken extrapolations that agree to the last bit must not make R_inf look
+// exact: its error is at least the terms' own.
+TEST(MapCascade, LimitsAreNoBetterThanTheirTerms) {
+    for (const double z : {3.0, 4.0, 6.0}) {
+        const Cascade<double> cascade = MeasureMapCascade<double>(PowerMap(z), 100).cascade;
+        ASSERT_TRUE(cascade.rInfinity && cascade.delta && cascade.alpha) << z;
+        EXPECT_GE(cascade.rInfinity->error, cascade.rows.back().r.error) << z;
+        EXPECT_GT(cascade.delta->error, 0) << z;
+        EXPECT_GT(cascade.alpha->error, 0) << z;
+    }
+}
+
 TEST(MapCascade, TentMapHasNone) {
     const MapCascade<double> measured = MeasureMapCascade<double>(TentMap(), 100);
     EXPECT_EQ(measured.end, CascadeEnd::NoSmoothTop);

@@ -132,6 +132,18 @@ TEST(MapSuperstable, TypedSineAgreesWithTheBuiltInAsFarAsDoubleGoes) {
     }
 }
 
+// A top flatter than quadratic has a smaller delta, so its gaps shrink more
+// slowly: the search stops at the longest cycle it takes on.
+TEST(MapSuperstable, StopsAtTheLongestCycle) {
+    const MapSuperstable<double> found = SuperstableParameters(PowerMap(1.5), 100);
+    EXPECT_LE(found.r.size(), static_cast<std::size_t>(kMapMaxLevel + 1));
+    EXPECT_TRUE(found.end == CascadeEnd::LevelLimit || found.end == CascadeEnd::PrecisionLimit);
+    ASSERT_GE(found.r.size(), 15u);
+    const std::size_t n = found.r.size() - 1;
+    const double delta = (found.r[n - 1] - found.r[n - 2]) / (found.r[n] - found.r[n - 1]);
+    EXPECT_NEAR(delta, 3.80, 0.05);
+}
+
 TEST(MapSuperstable, LogisticMapIsTheLogisticSearchToTheBit) {
     const MapSuperstable<double> found = SuperstableParameters(LogisticMap(), 1000);
     EXPECT_EQ(found.r, SuperstableParameters(1000));
