@@ -69,9 +69,8 @@ explorer sweeps r and x(0) live through a cobweb, the time series and the
 density of the visited values. Every plot can be saved as PNG, SVG, PDF or
 GIF for worksheets and slides, copied or printed. The windows can be read
 with a screen reader.")
-# Read and executable by all, written by the owner, whatever the umask.
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# Folders rwxr-xr-x in the package, whatever the umask of the build.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_folder_modes.cmake)
 
 set(TARVEL_CHANGELOG ${TARVEL_RESOURCES}/changelog)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/package_config.cmake.in

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Checks the Debian package of a build folder without installing anything:
 # packaging twice gives the same bytes, though the second time the program is
-# linked again, the packaged files of the sources have new times and files are
-# made under another umask (whether another folder or no git changes anything
-# is check_exported_tree.sh's question); lintian finds no error or warning; the
+# linked again and the packaged files of the sources have new times, and a
+# third time under another umask the same archives for dpkg (whether another
+# folder or no git changes anything is check_exported_tree.sh's question); lintian finds no error or warning; the
 # control fields, Depends and contents are as they should be; the program is
 # stripped; the desktop entry is valid and files tarvel among the education
 # programs; the manual page renders without a warning; and the program
@@ -29,23 +29,32 @@ package() {
     deb=${debs[0]}
 }
 
-echo "== packaging twice: relinked, with new file times, under another umask"
+echo "== packaging twice: relinked, with new file times; then under another umask"
 package
 cp "$deb" "$scratch/first.deb"
 # A link of its own (the linker's output must not vary from one link to the
-# next), packaged files with times of today (cpack stamps SOURCE_DATE_EPOCH,
-# gzip writes no time), and a umask that would leave files unreadable to
-# others (the install sets every mode itself).
+# next) and packaged files with times of today (cpack stamps SOURCE_DATE_EPOCH,
+# gzip writes no time).
 program=$(find "$build/app" -maxdepth 1 -name tarvel -type f)
 [[ -n $program ]] || fail "no program in $build/app"
 rm "$program"
 touch "$source_dir"/app/resources/{tarvel.desktop,io.github.tarvel.metainfo.xml,copyright,changelog,tarvel.1}
+package
+[[ -f $program ]] || fail "the program was not linked again"
+cmp "$scratch/first.deb" "$deb" || fail "packaging twice gave different bytes"
+# Under a umask that would leave files and folders closed to others, what dpkg
+# installs and reads is the same: every mode is set by the install and by
+# cpack. (The modes in the outer ar archive's headers follow the umask; dpkg
+# ignores them, and cpack offers no way to set them.)
 old_umask=$(umask)
 umask 077
 package
 umask "$old_umask"
-[[ -f $program ]] || fail "the program was not linked again"
-cmp "$scratch/first.deb" "$deb" || fail "packaging twice gave different bytes"
+for part in --fsys-tarfile --ctrl-tarfile; do
+    cmp <(dpkg-deb "$part" "$scratch/first.deb") <(dpkg-deb "$part" "$deb") ||
+        fail "under umask 077 dpkg-deb $part differs"
+done
+cp "$scratch/first.deb" "$deb"
 version=$(dpkg-deb -f "$deb" Version)
 [[ $(basename "$deb") == "tarvel_${version}_amd64.deb" ]] || fail "file name $(basename "$deb")"
 echo "$(basename "$deb"): $(stat -c %s "$deb") bytes, the same twice"
