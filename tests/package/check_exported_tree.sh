@@ -5,9 +5,9 @@
 # is built and packaged.
 # - Outside git the package is stamped with the date of the changelog's newest
 #   entry, every member of it, never the wall clock.
-# - Packaged again stamped with the commit's time, as a git checkout is, it is
-#   the same bytes as the package given (the release build's, from a checkout
-#   of that commit in another folder).
+# - Packaged again stamped with the checkout's time (the commit's, or the
+#   caller's SOURCE_DATE_EPOCH), it is the same bytes as the package given
+#   (the release build's, from a checkout of that commit in another folder).
 # With uncommitted changes, or without a package to compare, the package of a
 # second export, in yet another folder, is the one compared.
 # Costs one release build of the export (two without a package to compare)
@@ -38,7 +38,9 @@ if [[ -n $(git -C "$source_dir" status --porcelain --untracked-files=no) ]]; the
     echo "check_exported_tree: uncommitted changes; comparing with a second export of the last commit"
     reference=
 fi
-commit_time=$(git -C "$source_dir" log -1 --format=%ct)
+# The checkout's package is stamped with the commit's time, or with the
+# caller's SOURCE_DATE_EPOCH where one is set.
+checkout_time=${SOURCE_DATE_EPOCH:-$(git -C "$source_dir" log -1 --format=%ct)}
 
 tree=$scratch/another/deeper/tarvel-export
 exported=$(package_of_export "$tree")
@@ -50,13 +52,13 @@ echo "check_exported_tree: outside git every member is stamped with the changelo
 
 if [[ -z $reference ]]; then
     reference=$(package_of_export "$scratch/one/tarvel")
-    SOURCE_DATE_EPOCH=$commit_time cmake --build "$scratch/one/tarvel/build/release" \
+    SOURCE_DATE_EPOCH=$checkout_time cmake --build "$scratch/one/tarvel/build/release" \
         --target package >/dev/null
 fi
 [[ -f $reference ]] || fail "no package $reference"
-SOURCE_DATE_EPOCH=$commit_time cmake --build "$tree/build/release" --target package >/dev/null
+SOURCE_DATE_EPOCH=$checkout_time cmake --build "$tree/build/release" --target package >/dev/null
 if ! cmp "$reference" "$exported"; then
-    fail "stamped with the commit's time, the export's package differs from $reference;" \
+    fail "stamped with the checkout's time, the export's package differs from $reference;" \
         "unpack both (dpkg-deb -R) and compare"
 fi
 echo "check_exported_tree: ${exported##*/} is the same bytes from an export in another folder" \
