@@ -4,8 +4,8 @@
 # Depends comes from dpkg-shlibdeps. The program is stripped while packaging.
 # The same sources give the same bytes: file paths in the objects are mapped
 # to relative ones (CompilerSettings.cmake), and cpack stamps every archive
-# member with SOURCE_DATE_EPOCH, the time of the last commit (see
-# package_config.cmake.in).
+# member with SOURCE_DATE_EPOCH: the time of the last commit, or outside a git
+# checkout the date of the changelog's newest entry (package_config.cmake.in).
 if(NOT UNIX OR APPLE)
     return()
 endif()
@@ -63,13 +63,16 @@ parabola. Two runs started a thousandth apart show how a tiny change of the
 start grows until the runs have nothing in common.
 
 The orbit diagram shows the long-run values for every r at once, with the
-Lyapunov exponent below; a click sends its r to the dialog. Every plot can
-be saved as PNG, SVG or PDF for worksheets and slides, copied or printed.
-The windows can be read with a screen reader.")
-# Read and executable by all, written by the owner, whatever the umask.
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+Lyapunov exponent below; a click sends its r to the dialog. It marks the
+period-doubling cascade and measures Feigenbaum's constants in a table. The
+explorer sweeps r and x(0) live through a cobweb, the time series and the
+density of the visited values. Every plot can be saved as PNG, SVG, PDF or
+GIF for worksheets and slides, copied or printed. The windows can be read
+with a screen reader.")
+# Folders rwxr-xr-x in the package, whatever the umask of the build.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_folder_modes.cmake)
 
+set(TARVEL_CHANGELOG ${TARVEL_RESOURCES}/changelog)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/package_config.cmake.in
     ${PROJECT_BINARY_DIR}/package_config.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/package_config.cmake)

@@ -9,8 +9,9 @@
 //
 // Keys: Left/Right r by 0.001 (Shift 0.0001, Ctrl 0.01), Up/Down x(0) the
 // same, 1 to 8 the iterate k, [ and ] halve or double N, Home the dialog's
-// values, Enter writes r and x(0) into the dialog. Mouse: a click or drag in
-// the cobweb sets x(0); the wheel over any panel moves r by 0.001 a notch.
+// values, Enter writes r and x(0) into the dialog, F1 lists the keys and the
+// mouse's actions. Mouse: a click or drag in the cobweb sets x(0); the wheel
+// over any panel moves r by 0.001 a notch.
 //
 // A screen reader gets the caption, the picture in words and the status line.
 
@@ -30,6 +31,7 @@ class QSlider;
 namespace tarvel {
 
 class ExplorerJob;
+class KeysHelpWindow;
 class Services;
 class StatusLineAccessible;
 
@@ -53,6 +55,8 @@ class ExplorerWindow : public QWidget {
     QString StatusText() const;
     QSlider& RSlider() const { return *m_r.slider; }
     QSlider& X0Slider() const { return *m_x0.slider; }
+    // The list of keys and mouse actions, once F1 has opened it.
+    KeysHelpWindow* KeysHelpOpened() const { return m_keysHelp; }
 
     // Moves to `state` (kept within its limits): the one way the state changes.
     void SetState(const ExplorerState& state);
@@ -73,6 +77,8 @@ class ExplorerWindow : public QWidget {
     void OnHome();
     void OnEnter();
     void OnCobwebPoint(QPoint point);
+    // F1: the keys and the mouse's actions, in a small window that Esc closes.
+    void OnShowKeysHelp();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -107,7 +113,8 @@ class ExplorerWindow : public QWidget {
     std::function<void(std::optional<double>)> m_markerChanged;
     bool m_open = false;  // shown and not closed since
     bool m_dragging = false;
-    int m_wheelAngle = 0;  // eighths of a degree not yet a whole notch
+    int m_wheelAngle = 0;                  // eighths of a degree not yet a whole notch
+    KeysHelpWindow* m_keysHelp = nullptr;  // a child: Qt deletes it
 
     // A slider with its name and the value it stands at.
     struct Control {

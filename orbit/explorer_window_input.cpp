@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "explorer_window.h"
+#include "keys_help_window.h"
 #include "orbit_text.h"
 
 namespace tarvel {
@@ -35,6 +36,13 @@ void ExplorerWindow::OnCobwebPoint(QPoint point) {
     const ShortDecimal number =
         ShortestDecimal(x, [&](double read) { return std::abs(read - x) <= halfPixel; });
     SetState(WithX0(m_state, number.value));
+}
+
+void ExplorerWindow::OnShowKeysHelp() {
+    if (!m_keysHelp) {
+        m_keysHelp = new KeysHelpWindow(ExplorerKeysHelp(), this);
+    }
+    m_keysHelp->ShowAndRaise();
 }
 
 void ExplorerWindow::keyPressEvent(QKeyEvent* event) {
@@ -69,6 +77,9 @@ void ExplorerWindow::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
             OnEnter();
+            break;
+        case Qt::Key_F1:
+            OnShowKeysHelp();
             break;
         default:
             QWidget::keyPressEvent(event);

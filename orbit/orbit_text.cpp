@@ -12,9 +12,8 @@ namespace {
 
 constexpr int kMaxSignificantDigits = 17;
 constexpr const char* kSeparator = "   ";
-constexpr const char* kHint =
-    "click: r to the dialog, double-click: plane plot, drag or wheel: zoom, "
-    "Backspace: back, Home: all, + -: iterations, F: cascade, Ctrl+T: its table";
+// Short enough for the window as it opens; F1 lists the rest.
+constexpr const char* kHint = "click: r to the dialog, drag or wheel: zoom, F1: keys and mouse";
 
 void Append(std::string& text, const std::string& piece) {
     if (!text.empty()) {

@@ -81,7 +81,7 @@ struct OrbitStatus {
 // the period tolerance. A column whose orbit left [0, 1] reads "escapes [0, 1]
 // at step n" instead. A zoom stopped at the precision limit says so first.
 // With the mouse away from the diagram and no such limit, a reminder of the
-// mouse and the keys.
+// mouse and of F1, which lists the keys.
 std::string OrbitStatusText(const OrbitStatus& status);
 
 // What the status line says when a computation ran out of memory.

@@ -14,7 +14,8 @@
 // move with Shift held sweeps the explorer's r. Keys:
 // Backspace back, Home the whole diagram, arrows pan, + and - double or halve
 // the transient and plotted iterations, F marks the period-doubling cascade
-// on the diagram, Ctrl+T opens its table. Where the view goes and what
+// on the diagram, Ctrl+T opens its table, F1 lists the keys and the mouse's
+// actions. Where the view goes and what
 // history it keeps is OrbitNavigator's; the window turns events into its
 // calls.
 //
@@ -49,6 +50,7 @@ class Services;
 class StatusLineAccessible;
 
 class CascadeWindow;
+class KeysHelpWindow;
 class OrbitDiagramLink;
 class OrbitJob;
 
@@ -112,6 +114,8 @@ class OrbitWindow : public QWidget {
     // The table window, once Ctrl+T has opened it (it stays until this
     // window goes, hidden when closed).
     CascadeWindow* CascadeTableWindow() const { return m_cascadeWindow; }
+    // The list of keys and mouse actions, once F1 has opened it.
+    KeysHelpWindow* KeysHelpOpened() const { return m_keysHelp; }
     std::optional<double> ExplorerMarkerR() const { return m_explorerR; }
     QString StatusText() const;
     // A figure's line under the plot: the view, x(0) and the counts; never the
@@ -150,6 +154,8 @@ class OrbitWindow : public QWidget {
     void OnToggleCascadeMarks();
     // Ctrl+T: the cascade's table, opened once and raised after that.
     void OnShowCascadeTable();
+    // F1: the keys and the mouse's actions, in a small window that Esc closes.
+    void OnShowKeysHelp();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -226,6 +232,7 @@ class OrbitWindow : public QWidget {
     std::optional<double> m_markerR;
     bool m_cascadeMarksShown = false;
     CascadeWindow* m_cascadeWindow = nullptr;  // a child: Qt deletes it
+    KeysHelpWindow* m_keysHelp = nullptr;      // a child too
     std::optional<double> m_explorerR;
     int m_diagramLeft = kLeftMargin;
 

@@ -8,6 +8,7 @@
 
 #include "cascade.h"
 #include "cascade_window.h"
+#include "keys_help_window.h"
 #include "orbit_link.h"
 #include "orbit_text.h"
 #include "orbit_window.h"
@@ -112,6 +113,13 @@ void OrbitWindow::OnShowCascadeTable() {
     m_cascadeWindow->activateWindow();
 }
 
+void OrbitWindow::OnShowKeysHelp() {
+    if (!m_keysHelp) {
+        m_keysHelp = new KeysHelpWindow(OrbitDiagramKeysHelp(), this);
+    }
+    m_keysHelp->ShowAndRaise();
+}
+
 void OrbitWindow::mousePressEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     if (event->button() == Qt::LeftButton && DiagramRect().contains(point)) {
@@ -207,6 +215,9 @@ void OrbitWindow::keyPressEvent(QKeyEvent* event) {
             } else {
                 QWidget::keyPressEvent(event);
             }
+            break;
+        case Qt::Key_F1:
+            OnShowKeysHelp();
             break;
         default:
             QWidget::keyPressEvent(event);

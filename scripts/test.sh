@@ -5,8 +5,9 @@
 # need no Qt and that the threaded code is free of data races; last builds
 # those layers for Windows and runs their tests under Wine; and last builds the
 # Debian package and checks it without installing it (lintian, its fields and
-# contents, the unpacked program starting), and that a fresh clone built in
-# another folder gives the same package, byte for byte.
+# contents, the unpacked program starting), and that the last commit exported
+# without git into another folder gives the same package, byte for byte, and
+# stamps it with the changelog's date.
 # Arguments go to the first CTest run (for example -R or -L).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,4 +30,4 @@ ctest --preset windows-cross
 cmake --preset release
 cmake --build --preset release
 tests/package/check_package.sh build/release
-tests/package/check_two_clones.sh build/release/tarvel_*_amd64.deb
+tests/package/check_exported_tree.sh build/release/tarvel_*_amd64.deb

@@ -205,9 +205,8 @@ INSTANTIATE_TEST_SUITE_P(
         StatusRow{"noPictureYet", With(Over("3.5", "0.875"), true, OrbitZoomLimit::None, 2000),
                   "r = 3.5   x = 0.875   computing...   2000 + 2000 iterations"},
         StatusRow{"mouseAway", With(OrbitStatus{}, false, OrbitZoomLimit::None, 125),
-                  "125 + 125 iterations   click: r to the dialog, double-click: plane plot, "
-                  "drag or wheel: zoom, Backspace: back, Home: all, + -: iterations, "
-                  "F: cascade, Ctrl+T: its table"},
+                  "125 + 125 iterations   click: r to the dialog, drag or wheel: zoom, "
+                  "F1: keys and mouse"},
         StatusRow{"columnLimit",
                   With(Over("3.5699456718709", "0.5"), false, OrbitZoomLimit::Columns, 1000),
                   "Zoom limit: double precision cannot tell neighbouring columns apart   "

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Checks the Debian package of a build folder without installing anything:
-# packaging twice gives the same bytes; lintian finds no error or warning; the
+# packaging twice gives the same bytes, though the second time the program is
+# linked again and the packaged files of the sources have new times, and a
+# third time under another umask the same archives for dpkg (whether another
+# folder or no git changes anything is check_exported_tree.sh's question); lintian finds no error or warning; the
 # control fields, Depends and contents are as they should be; the program is
-# stripped; the manual page renders without a warning; and the program
+# stripped; the desktop entry is valid and files tarvel among the education
+# programs; the manual page renders without a warning; and the program
 # unpacked with dpkg-deb -x starts under Xvfb until its main dialog shows.
 # Usage: tests/package/check_package.sh [build-folder]  (build/release by default)
 set -euo pipefail
@@ -25,11 +29,32 @@ package() {
     deb=${debs[0]}
 }
 
-echo "== packaging twice"
+echo "== packaging twice: relinked, with new file times; then under another umask"
 package
 cp "$deb" "$scratch/first.deb"
+# A link of its own (the linker's output must not vary from one link to the
+# next) and packaged files with times of today (cpack stamps SOURCE_DATE_EPOCH,
+# gzip writes no time).
+program=$(find "$build/app" -maxdepth 1 -name tarvel -type f)
+[[ -n $program ]] || fail "no program in $build/app"
+rm "$program"
+touch "$source_dir"/app/resources/{tarvel.desktop,io.github.tarvel.metainfo.xml,copyright,changelog,tarvel.1}
 package
+[[ -f $program ]] || fail "the program was not linked again"
 cmp "$scratch/first.deb" "$deb" || fail "packaging twice gave different bytes"
+# Under a umask that would leave files and folders closed to others, what dpkg
+# installs and reads is the same: every mode is set by the install and by
+# cpack. (The modes in the outer ar archive's headers follow the umask; dpkg
+# ignores them, and cpack offers no way to set them.)
+old_umask=$(umask)
+umask 077
+package
+umask "$old_umask"
+for part in --fsys-tarfile --ctrl-tarfile; do
+    cmp <(dpkg-deb "$part" "$scratch/first.deb") <(dpkg-deb "$part" "$deb") ||
+        fail "under umask 077 dpkg-deb $part differs"
+done
+cp "$scratch/first.deb" "$deb"
 version=$(dpkg-deb -f "$deb" Version)
 [[ $(basename "$deb") == "tarvel_${version}_amd64.deb" ]] || fail "file name $(basename "$deb")"
 echo "$(basename "$deb"): $(stat -c %s "$deb") bytes, the same twice"
@@ -83,6 +108,16 @@ grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/
     "$unpacked/usr/share/doc/tarvel/copyright" || fail "the copyright file is not machine-readable"
 zcat "$unpacked/usr/share/doc/tarvel/changelog.gz" | head -1 | grep -q "^tarvel (${version//./\\.}) " ||
     fail "the changelog does not start with version $version"
+
+echo "== desktop entry"
+entry=$unpacked/usr/share/applications/io.github.tarvel.desktop
+desktop-file-validate "$entry" >"$scratch/desktop.log" 2>&1 || true
+if grep -E 'error|warning' "$scratch/desktop.log"; then
+    fail "desktop-file-validate finds the desktop entry wrong"
+fi
+# The README says tarvel appears among the education programs.
+grep -q -E '^Categories=Education;Math;Physics;$' "$entry" ||
+    fail "the desktop entry's categories are $(grep '^Categories=' "$entry")"
 
 echo "== manual page"
 man_warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l \
