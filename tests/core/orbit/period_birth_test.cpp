@@ -1,0 +1,74 @@
+#include "period_birth.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <iterator>
+#include <string>
+
+#include "cascade_reference.h"
+#include "superstable.h"
+
+namespace tarvel {
+namespace {
+
+using cascade_reference::kBirth;
+
+template <class Real>
+class PeriodBirthTest : public ::testing::Test {
+  protected:
+    // As far as the type's precision goes; computed once.
+    static const Superstable<Real>& Superstables() {
+        static const Superstable<Real> found = FindSuperstable<Real>(1000);
+        return found;
+    }
+    static const PeriodBirths<Real>& All() {
+        static const PeriodBirths<Real> births = FindPeriodBirths(Superstables().r);
+        return births;
+    }
+};
+using Reals = ::testing::Types<double, long double>;
+TYPED_TEST_SUITE(PeriodBirthTest, Reals);
+
+TYPED_TEST(PeriodBirthTest, TheValuesTextbooksList) {
+    using Real = TypeParam;
+    const PeriodBirths<Real>& births = TestFixture::All();
+    ASSERT_GE(births.r.size(), 6u);
+    EXPECT_EQ(births.r[0], Real(3));
+    // 1 + sqrt(6), correctly rounded to the type.
+    EXPECT_EQ(births.r[1], static_cast<Real>(3.449489742783178098197284074705891L));
+    for (std::size_t n = 3; n <= 6; ++n) {
+        EXPECT_NEAR(static_cast<double>(births.r[n - 1]), static_cast<double>(kBirth[n]), 1e-12)
+            << "r_" << n;
+    }
+}
+
+// Each r_n within its error of the true value, and between R_{n-1} and R_n,
+// for as long as R_n is known.
+TYPED_TEST(PeriodBirthTest, EveryErrorEstimateCoversTheTrueError) {
+    using Real = TypeParam;
+    const std::vector<Real>& superstable = TestFixture::Superstables().r;
+    const PeriodBirths<Real>& births = TestFixture::All();
+    ASSERT_EQ(births.r.size(), births.error.size());
+    EXPECT_EQ(births.r.size() + 1, superstable.size());
+    ASSERT_LT(births.r.size(), std::size(kBirth));
+    for (std::size_t i = 0; i < births.r.size(); ++i) {
+        const std::size_t n = i + 1;
+        SCOPED_TRACE("r_" + std::to_string(n));
+        const long double off = std::abs(static_cast<long double>(births.r[i]) - kBirth[n]);
+        EXPECT_LE(off, static_cast<long double>(births.error[i]));
+        EXPECT_GT(births.r[i], superstable[n - 1]);
+        EXPECT_LT(births.r[i], superstable[n]);
+    }
+}
+
+TEST(PeriodBirths, NeedTwoSuperstableParameters) {
+    EXPECT_TRUE(FindPeriodBirths(std::vector<double>{}).r.empty());
+    EXPECT_TRUE(FindPeriodBirths(std::vector<double>{2.0}).r.empty());
+    EXPECT_EQ(FindPeriodBirths(std::vector<double>{2.0, 3.2360679774997896}).r,
+              std::vector<double>{3.0});
+}
+
+}  // namespace
+}  // namespace tarvel
