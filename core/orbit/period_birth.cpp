@@ -93,22 +93,24 @@ std::optional<Root<Real>> BirthRoot(std::uint64_t period, Real start, Real low, 
             return std::nullopt;
         }
     }
-    // As for R_n: a step from each of the neighbouring r lands off the root
-    // by that r's rounding noise; their mean is closer to it.
-    Real from = at.r;
+    // As for R_n: a step from each of the neighbouring points lands off the
+    // root by that point's rounding noise; their mean is closer to it. x
+    // moves with r: from one x, the steps share the rounding of its first
+    // iterations and lean the same way.
+    Point<Real> from = at;
     for (std::size_t i = 0; i < kNoiseSamples / 2; ++i) {
-        from = std::nextafter(from, low);
+        from = {std::nextafter(from.x, Real(0)), std::nextafter(from.r, low)};
     }
     Real sum = 0;
     std::vector<Real> offsets;
     for (std::size_t i = 0; i < kNoiseSamples; ++i) {
-        const std::optional<Point<Real>> step = NewtonCorrection(Point<Real>{at.x, from}, period);
+        const std::optional<Point<Real>> step = NewtonCorrection(from, period);
         if (!step) {
             return std::nullopt;
         }
-        offsets.push_back((from - at.r) - step->r);
+        offsets.push_back((from.r - at.r) - step->r);
         sum += offsets.back();
-        from = std::nextafter(from, high);
+        from = {std::nextafter(from.x, Real(1)), std::nextafter(from.r, high)};
     }
     const Real count = static_cast<Real>(offsets.size());
     const Real mean = sum / count;
