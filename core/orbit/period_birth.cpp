@@ -1,5 +1,6 @@
 #include "period_birth.h"
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -13,12 +14,16 @@ namespace tarvel {
 namespace {
 
 constexpr int kMaxNewtonSteps = 40;
-constexpr std::size_t kNoiseSamples = 16;
+// A correction that stops shrinking ends the search once it is this small a
+// part of the bracket (deep in the cascade the rounding noise is a thousandth
+// of it); farther out, Newton from x = 1/2 may take a long step first and
+// still converge.
+constexpr double kSettledPart = 1e-2;
+// Twice as many samples as for R_n: with 16 their scatter alone fell short of
+// the true error at times (r_18 in long double by half).
+constexpr std::size_t kNoiseSamples = 32;
+constexpr std::size_t kLanes = 2;
 constexpr double kRootErrorSpreads = 3.0;
-// A correction that stops shrinking ends the search only once it is this
-// small a part of the bracket: farther out, Newton from x = 1/2 may take a
-// long step first and still converge.
-constexpr double kSettledPart = 1e-6;
 
 template <class Real>
 Real Ulp(Real value) {
@@ -31,33 +36,77 @@ struct Point {
     Real r = 0;
 };
 
-// Newton's correction for F(x, r) = (f^p(x) - x, (f^p)'(x) + 1). Along the p
-// steps it carries a = d x_k / dx, b = d x_k / dr, c = d a / dx and
-// e = d a / dr: with s = 1 - 2x, a step maps a to r s a, b to x(1 - x) + r s b,
-// c to r s c - 2 r a^2 and e to s a - 2 r b a + r s e. Nothing for a
-// singular Jacobian or a value that is not finite.
+// F(x, r) = (f^p(x) - x, (f^p)'(x) + 1) and its Jacobian: with a = d x_k / dx
+// and b = d x_k / dr, (f^p)' is a_p, dF/dx = (a_p - 1, c_p) and
+// dF/dr = (b_p, e_p), where c = d a / dx and e = d a / dr.
 template <class Real>
-std::optional<Point<Real>> NewtonCorrection(Point<Real> at, std::uint64_t period) {
-    const Real r = at.r;
-    Real x = at.x;
-    Real a = 1;
+struct Linearised {
+    Real f1 = 0;
+    Real f2 = 0;
+    Real a = 0;
     Real b = 0;
     Real c = 0;
     Real e = 0;
+};
+
+// F with its Jacobian, all carried along the p steps: with s = 1 - 2x, a step
+// maps a to r s a, b to x(1 - x) + r s b, c to r s c - 2 r a^2 and e to
+// s a - 2 r b a + r s e.
+template <class Real>
+Linearised<Real> Linearise(Point<Real> at, std::uint64_t period) {
+    const Real r = at.r;
+    Real x = at.x;
+    Linearised<Real> l;
+    l.a = 1;
     for (std::uint64_t k = 0; k < period; ++k) {
         const Real s = Real(1) - Real(2) * x;
         const Real slope = r * s;
-        e = s * a - Real(2) * r * b * a + slope * e;
-        c = slope * c - Real(2) * r * a * a;
-        b = x * (Real(1) - x) + slope * b;
-        a = slope * a;
+        l.e = s * l.a - Real(2) * r * l.b * l.a + slope * l.e;
+        l.c = slope * l.c - Real(2) * r * l.a * l.a;
+        l.b = x * (Real(1) - x) + slope * l.b;
+        l.a = slope * l.a;
         x = LogisticStep(r, x);
     }
-    const Real f1 = x - at.x;
-    const Real f2 = a + Real(1);
-    const Real determinant = (a - Real(1)) * e - b * c;
-    const Point<Real> step{(f1 * e - b * f2) / determinant,
-                           ((a - Real(1)) * f2 - c * f1) / determinant};
+    l.f1 = x - at.x;
+    l.f2 = l.a + Real(1);
+    return l;
+}
+
+// F alone at kLanes points, as Linearise computes it: their chains of
+// dependent operations interleave, which saves about a third of the time for
+// x87's long double.
+template <class Real>
+std::array<Linearised<Real>, kLanes> Residuals(const std::array<Point<Real>, kLanes>& at,
+                                               std::uint64_t period,
+                                               const Linearised<Real>& jacobian) {
+    std::array<Real, kLanes> x;
+    std::array<Real, kLanes> a;
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+        x[lane] = at[lane].x;
+        a[lane] = 1;
+    }
+    for (std::uint64_t k = 0; k < period; ++k) {
+        for (std::size_t lane = 0; lane < kLanes; ++lane) {
+            a[lane] = at[lane].r * (Real(1) - Real(2) * x[lane]) * a[lane];
+            x[lane] = LogisticStep(at[lane].r, x[lane]);
+        }
+    }
+    std::array<Linearised<Real>, kLanes> residuals;
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+        residuals[lane] = jacobian;
+        residuals[lane].f1 = x[lane] - at[lane].x;
+        residuals[lane].f2 = a[lane] + Real(1);
+    }
+    return residuals;
+}
+
+// Newton's correction from F and a Jacobian; nothing for a singular Jacobian
+// or a value that is not finite.
+template <class Real>
+std::optional<Point<Real>> Correction(const Linearised<Real>& l) {
+    const Real determinant = (l.a - Real(1)) * l.e - l.b * l.c;
+    const Point<Real> step{(l.f1 * l.e - l.b * l.f2) / determinant,
+                           ((l.a - Real(1)) * l.f2 - l.c * l.f1) / determinant};
     if (!std::isfinite(step.x) || !std::isfinite(step.r)) {
         return std::nullopt;
     }
@@ -76,14 +125,13 @@ template <class Real>
 std::optional<Root<Real>> BirthRoot(std::uint64_t period, Real start, Real low, Real high) {
     Point<Real> at{Real(0.5), start};
     Real lastStep = std::numeric_limits<Real>::infinity();
-    const Real settled = (high - low) * Real(kSettledPart);
     for (int i = 0; i < kMaxNewtonSteps; ++i) {
-        const std::optional<Point<Real>> step = NewtonCorrection(at, period);
+        const std::optional<Point<Real>> step = Correction(Linearise(at, period));
         if (!step) {
             return std::nullopt;
         }
         const Real size = std::abs(step->r);
-        if (step->r == 0 || (size >= lastStep && size < settled)) {
+        if (step->r == 0 || (size >= lastStep && size < (high - low) * Real(kSettledPart))) {
             break;
         }
         lastStep = size;
@@ -96,21 +144,30 @@ std::optional<Root<Real>> BirthRoot(std::uint64_t period, Real start, Real low, 
     // As for R_n: a step from each of the neighbouring points lands off the
     // root by that point's rounding noise; their mean is closer to it. x
     // moves with r: from one x, the steps share the rounding of its first
-    // iterations and lean the same way.
+    // iterations and lean the same way. A few ulps away the Jacobian is the
+    // root's, so only F is evaluated again.
+    const Linearised<Real> jacobian = Linearise(at, period);
     Point<Real> from = at;
     for (std::size_t i = 0; i < kNoiseSamples / 2; ++i) {
         from = {std::nextafter(from.x, Real(0)), std::nextafter(from.r, low)};
     }
     Real sum = 0;
     std::vector<Real> offsets;
-    for (std::size_t i = 0; i < kNoiseSamples; ++i) {
-        const std::optional<Point<Real>> step = NewtonCorrection(from, period);
-        if (!step) {
-            return std::nullopt;
+    while (offsets.size() < kNoiseSamples) {
+        std::array<Point<Real>, kLanes> lanes;
+        for (Point<Real>& lane : lanes) {
+            lane = from;
+            from = {std::nextafter(from.x, Real(1)), std::nextafter(from.r, high)};
         }
-        offsets.push_back((from.r - at.r) - step->r);
-        sum += offsets.back();
-        from = {std::nextafter(from.x, Real(1)), std::nextafter(from.r, high)};
+        const auto residuals = Residuals(lanes, period, jacobian);
+        for (std::size_t lane = 0; lane < kLanes; ++lane) {
+            const std::optional<Point<Real>> step = Correction(residuals[lane]);
+            if (!step) {
+                return std::nullopt;
+            }
+            offsets.push_back((lanes[lane].r - at.r) - step->r);
+            sum += offsets.back();
+        }
     }
     const Real count = static_cast<Real>(offsets.size());
     const Real mean = sum / count;

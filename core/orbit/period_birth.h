@@ -12,7 +12,7 @@
 // from R_{n-1}, where it is 1/2) and r = r_{n-1} + (r_{n-1} - r_{n-2}) / 4.669,
 // with the derivatives of f^p and (f^p)' in x and r carried along the p steps.
 // Once Newton's corrections stop shrinking, the rounding noise is handled as
-// for R_n: r_n is the mean of the Newton steps taken from 16 neighbouring
+// for R_n: r_n is the mean of the Newton steps taken from 32 neighbouring
 // points (x and r each moved by the same number of ulps), its error three
 // standard errors of that mean plus one ulp.
 //
