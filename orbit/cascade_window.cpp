@@ -84,7 +84,7 @@ CascadeWindow::CascadeWindow(const Cascade<long double>& cascade, QWidget* paren
         std::numeric_limits<long double>::digits > std::numeric_limits<double>::digits;
     m_about = std::string("Computed in ") + (wide ? "long double" : "double") + " (" +
               std::to_string(std::numeric_limits<long double>::digits) +
-              " bits); each value shows only the digits its rounding errors leave right. "
+              " bits); each value shows only its right digits. "
               "R\u2099: x = 1/2 lies on the cycle of period 2\u207f. r\u2099: the cycle of "
               "period 2\u207f\u207b\u00b9 has multiplier \u22121, and period 2\u207f is born.";
     m_note = new QLabel(FromUtf8(m_about + " Ctrl+C copies the table."), this);
