@@ -6,6 +6,7 @@
 #include <QTextDocument>
 #include <vector>
 
+#include "figure_naming.h"
 #include "services.h"
 
 namespace tarvel {
@@ -20,13 +21,14 @@ QString HtmlTable(const std::vector<std::string>& header,
                   const std::vector<std::vector<std::string>>& rows) {
     QString html = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr>");
     for (const std::string& cell : header) {
-        html += QStringLiteral("<th>") + Escaped(cell) + QStringLiteral("</th>");
+        html += QStringLiteral("<th nowrap>") + Escaped(cell) + QStringLiteral("</th>");
     }
     html += QStringLiteral("</tr>");
     for (const auto& row : rows) {
         html += QStringLiteral("<tr>");
         for (const std::string& cell : row) {
-            html += QStringLiteral("<td><tt>") + Escaped(cell) + QStringLiteral("</tt></td>");
+            html +=
+                QStringLiteral("<td nowrap><tt>") + Escaped(cell) + QStringLiteral("</tt></td>");
         }
         html += QStringLiteral("</tr>");
     }
@@ -46,7 +48,11 @@ QString CascadeTableHtml(const CascadeTable& table, const std::string& caption,
 bool PrintCascadeTable(Services& services, const CascadeTable& table, const std::string& caption,
                        const std::string& note, QWidget* over) {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QString::fromStdString(caption));
+    // Also the print dialog's file name for printing to a file.
+    printer.setDocName(QString::fromStdString(SafeFileName(caption) + ".pdf"));
+    // A number is never broken across lines, so the seven columns take the
+    // page's long side, as the window is wider than tall.
+    printer.setPageOrientation(QPageLayout::Landscape);
     if (!services.ChooseFigurePrinter(printer, over)) {
         return false;
     }

@@ -162,7 +162,7 @@ TEST_F(CascadeTableFileTest, CtrlPPrintsTheTablesAndTheNote) {
     EXPECT_TRUE(services.messages.empty());
 
     const QString html = CascadeTableHtml(window.Table(), "Period-doubling cascade", "how & why");
-    EXPECT_TRUE(html.contains(QStringLiteral("<th>limit</th>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<th nowrap>limit</th>")));
     EXPECT_TRUE(html.contains(QStringLiteral("3.569945671870944901842")));
     EXPECT_TRUE(html.contains(QStringLiteral("how &amp; why")));
 }
