@@ -23,6 +23,10 @@ constexpr double kSettledPart = 1e-2;
 // the true error at times (r_18 in long double by half).
 constexpr std::size_t kNoiseSamples = 32;
 constexpr std::size_t kLanes = 2;
+// FindSuperstable leaves brackets of 2^17 ulps or more, each less than half
+// the one before, and stops before R_24 even in binary128.
+constexpr double kLeastBracketUlps = 16384.0;
+constexpr std::size_t kMostLevels = 24;
 constexpr double kRootErrorSpreads = 3.0;
 
 template <class Real>
@@ -205,6 +209,14 @@ PeriodBirths<Real> FindPeriodBirths(const std::vector<Real>& superstable) {
         const Real gap = previous - births.r[n - 3];
         const Real low = superstable[n - 1];
         const Real high = superstable[n];
+        // Parameters not found by FindSuperstable may be anything: a bracket
+        // it could not have left ends the search, before the 2^(n-1) steps
+        // could take too long.
+        const Real bracket = high - low;
+        if (n > kMostLevels || !(bracket >= Real(kLeastBracketUlps) * Ulp(low)) ||
+            !(bracket <= (low - superstable[n - 2]) / 2)) {
+            break;
+        }
         Real start = previous + gap / Real(kSuperstableGuessDelta);
         if (!(start > low && start < high)) {
             start = low + (high - low) / 2;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <iterator>
+#include <limits>
 #include <string>
 
 #include "cascade_reference.h"
@@ -63,11 +64,41 @@ TYPED_TEST(PeriodBirthTest, EveryErrorEstimateCoversTheTrueError) {
     }
 }
 
-TEST(PeriodBirths, NeedTwoSuperstableParameters) {
-    EXPECT_TRUE(FindPeriodBirths(std::vector<double>{}).r.empty());
-    EXPECT_TRUE(FindPeriodBirths(std::vector<double>{2.0}).r.empty());
-    EXPECT_EQ(FindPeriodBirths(std::vector<double>{2.0, 3.2360679774997896}).r,
-              std::vector<double>{3.0});
+std::vector<double> Evenly(std::size_t count, double from, double step) {
+    std::vector<double> values;
+    for (std::size_t i = 0; i < count; ++i) {
+        values.push_back(from + step * static_cast<double>(i));
+    }
+    return values;
+}
+
+// r_1 and r_2 need no search; the others stop at the first bracket that
+// FindSuperstable could not have given, at once and without a long search.
+TEST(PeriodBirths, AnyParametersGiven) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double r1 = 3.0;
+    const double r2 = 1 + std::sqrt(6.0);
+    struct Case {
+        const char* name;
+        std::vector<double> superstable;
+        std::vector<double> births;
+    };
+    const Case cases[] = {
+        {"none", {}, {}},
+        {"R_0 alone", {2.0}, {}},
+        {"R_0 and R_1", {2.0, 3.236}, {r1}},
+        {"NaN", {2.0, 3.236, 3.4986, nan, 3.57}, {r1, r2}},
+        {"decreasing", {2.0, 3.236, 3.4986, 3.4, 3.3}, {r1, r2}},
+        {"100 equal values", std::vector<double>(100, 3.5), {r1, r2}},
+        {"100 values 0.01 apart", Evenly(100, 2.0, 0.01), {r1, r2}},
+        {"100 values 1e-10 apart from R_4", Evenly(100, 3.5666737985626851, 1e-10), {r1, r2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PeriodBirths<double> births = FindPeriodBirths(c.superstable);
+        EXPECT_EQ(births.r, c.births);
+        EXPECT_EQ(births.error.size(), births.r.size());
+    }
 }
 
 }  // namespace
