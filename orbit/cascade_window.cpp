@@ -7,11 +7,16 @@
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "cascade_table_print.h"
+#include "cascade_table_save.h"
 
 namespace tarvel {
 
@@ -70,24 +75,22 @@ CascadeWindow::CascadeWindow(const Cascade<long double>& cascade, QWidget* paren
     : QWidget(parent, Qt::Window), m_table(MakeCascadeTable(cascade)) {
     setWindowTitle(QStringLiteral("Period-doubling cascade"));
 
-    std::vector<std::vector<std::string>> limits = m_table.limits;
-    for (auto& row : limits) {
-        row.back() += kEllipsis;
-    }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(MakeGrid(m_table.levelHeader, m_table.levels, QStringLiteral("levels"), this),
                       1);
-    layout->addWidget(MakeGrid(m_table.limitHeader, limits, QStringLiteral("limits"), this));
+    layout->addWidget(
+        MakeGrid(m_table.limitHeader, m_table.limits, QStringLiteral("limits"), this));
     const bool wide =
         std::numeric_limits<long double>::digits > std::numeric_limits<double>::digits;
-    auto* note =
-        new QLabel(QStringLiteral("Computed in %1 (%2 bits); only the digits that agree with their "
-                                  "neighbours are shown. Ctrl+C copies the table.")
-                       .arg(wide ? QStringLiteral("long double") : QStringLiteral("double"))
-                       .arg(std::numeric_limits<long double>::digits),
-                   this);
-    note->setWordWrap(true);
-    layout->addWidget(note);
+    m_about = std::string("Computed in ") + (wide ? "long double" : "double") + " (" +
+              std::to_string(std::numeric_limits<long double>::digits) +
+              " bits); each value shows only its right digits. "
+              "R\u2099: x = 1/2 lies on the cycle of period 2\u207f. r\u2099: the cycle of "
+              "period 2\u207f\u207b\u00b9 has multiplier \u22121, and period 2\u207f is born.";
+    m_note = new QLabel(FromUtf8(m_about + " Ctrl+C copies the table."), this);
+    m_note->setObjectName(QStringLiteral("note"));
+    m_note->setWordWrap(true);
+    layout->addWidget(m_note);
 
     // The grids take no focus, so the window's own shortcut gets Ctrl+C.
     auto* copy = new QAction(this);
@@ -97,8 +100,35 @@ CascadeWindow::CascadeWindow(const Cascade<long double>& cascade, QWidget* paren
     addAction(copy);
 }
 
+void CascadeWindow::EnableFileKeys(Services& services) {
+    if (m_services) {
+        return;
+    }
+    m_services = &services;
+    // Spelled out like the figure keys of the other windows, the same on
+    // every platform.
+    const auto addKey = [this](QKeyCombination key, const std::function<void()>& action) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, action);
+    };
+    addKey(Qt::CTRL | Qt::Key_S, [this] { SaveTable(); });
+    addKey(Qt::CTRL | Qt::Key_P, [this] { PrintTable(); });
+    m_note->setText(
+        FromUtf8(m_about + " Ctrl+C copies the table, Ctrl+S saves it, Ctrl+P prints it."));
+}
+
 void CascadeWindow::CopyTable() const {
     QGuiApplication::clipboard()->setText(FromUtf8(CascadeTableText(m_table)));
+}
+
+bool CascadeWindow::SaveTable() {
+    return m_services && SaveCascadeTable(*m_services, m_table, windowTitle().toStdString(), this);
+}
+
+bool CascadeWindow::PrintTable() {
+    return m_services &&
+           PrintCascadeTable(*m_services, m_table, windowTitle().toStdString(), m_about, this);
 }
 
 }  // namespace tarvel

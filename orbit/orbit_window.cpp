@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "cascade_window.h"
 #include "figure_actions.h"
 #include "figure_render.h"
 #include "orbit_axis_ticks.h"
@@ -244,6 +245,10 @@ void OrbitWindow::OnDiagramReady() {
 }
 
 void OrbitWindow::EnableFigureKeys(Services& services) {
+    m_figureServices = &services;
+    if (m_cascadeWindow) {
+        m_cascadeWindow->EnableFileKeys(services);
+    }
     // The figure is the window as it is when the key is pressed: the diagram
     // and the strip stay pictures, the axes, labels and the line under the plot
     // are drawn afresh as vectors.

@@ -133,8 +133,9 @@ class OrbitWindow : public QWidget {
     // The explorer's r, a second marker, solid and in a colour of its own;
     // nothing while the explorer is closed.
     void SetExplorerMarkerR(std::optional<double> r);
-    // Ctrl+S, Ctrl+C and Ctrl+P: the window as a figure (figure_export.h).
-    // `services` must outlive the window.
+    // Ctrl+S, Ctrl+C and Ctrl+P: the window as a figure (figure_export.h);
+    // the cascade's table gets its own Ctrl+S and Ctrl+P through the same
+    // services. `services` must outlive the window.
     void EnableFigureKeys(Services& services);
 
     // What the mouse and the keys do; positions in client coordinates.
@@ -233,6 +234,7 @@ class OrbitWindow : public QWidget {
     bool m_cascadeMarksShown = false;
     CascadeWindow* m_cascadeWindow = nullptr;  // a child: Qt deletes it
     KeysHelpWindow* m_keysHelp = nullptr;      // a child too
+    Services* m_figureServices = nullptr;      // as EnableFigureKeys got them
     std::optional<double> m_explorerR;
     int m_diagramLeft = kLeftMargin;
 

@@ -107,6 +107,9 @@ void OrbitWindow::OnToggleCascadeMarks() {
 void OrbitWindow::OnShowCascadeTable() {
     if (!m_cascadeWindow) {
         m_cascadeWindow = new CascadeWindow(WidestCascade(), this);
+        if (m_figureServices) {
+            m_cascadeWindow->EnableFileKeys(*m_figureServices);
+        }
     }
     m_cascadeWindow->show();
     m_cascadeWindow->raise();

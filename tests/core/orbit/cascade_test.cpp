@@ -4,12 +4,15 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
 #include <type_traits>
 
 #include "cascade_digits.h"
+#include "cascade_reference.h"
 
 namespace tarvel {
 namespace {
@@ -33,6 +36,11 @@ bool LongDoubleIsX87() {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << shown << " is off " << static_cast<double>(truth);
+}
+
+std::size_t Decimals(const std::string& shown) {
+    const std::size_t point = shown.find('.');
+    return point == std::string::npos ? 0 : shown.size() - point - 1;
 }
 
 template <class Real>
@@ -68,10 +76,57 @@ TYPED_TEST(CascadeTest, OnlyRightDigitsShown) {
     EXPECT_TRUE(DigitsRight(Shown(cascade.rInfinity), kPublishedRInfinity));
     EXPECT_TRUE(DigitsRight(Shown(cascade.delta), kPublishedDelta));
     EXPECT_TRUE(DigitsRight(Shown(cascade.alpha), kPublishedAlpha));
-    for (const auto& row : cascade.rows) {
-        SCOPED_TRACE("n = " + std::to_string(row.n));
-        EXPECT_TRUE(DigitsRight(Shown(row.delta), kPublishedDelta));
-        EXPECT_TRUE(DigitsRight(Shown(row.alpha), kPublishedAlpha));
+}
+
+// Each delta_n and alpha_n is shown as a value of its own: right against its
+// own true value, not its limit's, and with the digits the precision gives it
+// (in double, R_8 is still right to some 14 decimals).
+TYPED_TEST(CascadeTest, RatiosShownAsValuesOfTheirOwn) {
+    constexpr std::size_t kLeastDecimals = 6;
+    constexpr std::size_t kLastChecked = 8;
+    const auto& rows = TestFixture::Measured().rows;
+    ASSERT_GT(rows.size(), kLastChecked);
+    for (std::size_t n = 1; n <= kLastChecked; ++n) {
+        SCOPED_TRACE("n = " + std::to_string(n));
+        if (n >= 2) {
+            const std::string delta = Shown(rows[n].delta);
+            EXPECT_GE(Decimals(delta), kLeastDecimals) << delta;
+            EXPECT_TRUE(DigitsRight(delta, cascade_reference::kDelta[n]));
+        }
+        const std::string alpha = Shown(rows[n].alpha);
+        EXPECT_GE(Decimals(alpha), kLeastDecimals) << alpha;
+        EXPECT_TRUE(DigitsRight(alpha, cascade_reference::kAlpha[n]));
+    }
+}
+
+// Every digit shown in every row is right, deep into the rounding noise; and
+// each column has a value wherever its definition gives one.
+TYPED_TEST(CascadeTest, EveryShownDigitIsRight) {
+    namespace reference = cascade_reference;
+    const auto& rows = TestFixture::Measured().rows;
+    ASSERT_LE(rows.size(), std::size(reference::kBirth));
+    for (std::size_t n = 0; n < rows.size(); ++n) {
+        SCOPED_TRACE("n = " + std::to_string(n));
+        const auto& row = rows[n];
+        const bool last = n + 1 == rows.size();
+        EXPECT_TRUE(DigitsRight(RightDigits(row.r.value, row.r.error), reference::kSuperstable[n]));
+        EXPECT_EQ(row.birth.has_value(), n >= 1);
+        EXPECT_EQ(row.delta.has_value(), n >= 2);
+        EXPECT_EQ(row.alpha.has_value(), n >= 1 && !last);
+        EXPECT_EQ(row.birthDelta.has_value(), n >= 3);
+        if (row.birth) {
+            EXPECT_TRUE(DigitsRight(Shown(row.birth), reference::kBirth[n])) << "r_n";
+        }
+        if (row.delta) {
+            EXPECT_TRUE(DigitsRight(Shown(row.delta), reference::kDelta[n])) << "delta_n";
+        }
+        if (row.alpha) {
+            EXPECT_TRUE(DigitsRight(Shown(row.alpha), reference::kAlpha[n])) << "alpha_n";
+        }
+        if (row.birthDelta) {
+            EXPECT_TRUE(DigitsRight(Shown(row.birthDelta), reference::kBirthDelta[n]))
+                << "delta_n of r_n";
+        }
     }
 }
 

@@ -8,37 +8,12 @@
 #include <type_traits>
 #include <vector>
 
+#include "cascade_reference.h"
+
 namespace tarvel {
 namespace {
 
-// R_0 ... R_23 to 25 digits, computed apart from this program in 113-bit
-// arithmetic (Newton on the same g, started as here).
-const long double kReference[] = {
-    2.0L,
-    3.236067977499789696409174L,
-    3.498561699327701519998945L,
-    3.554640862768824865366082L,
-    3.566667379856268513972631L,
-    3.569243531637110337808250L,
-    3.569795293749944620515353L,
-    3.569913465422348514840974L,
-    3.569938774233305487793446L,
-    3.569944194608064933243633L,
-    3.569945355486468580892802L,
-    3.569945604111078438134117L,
-    3.569945657358856499729608L,
-    3.569945668762899968347098L,
-    3.569945671205296854528914L,
-    3.569945671728383474205069L,
-    3.569945671840412609691834L,
-    3.569945671864405819851916L,
-    3.569945671869544430725628L,
-    3.569945671870644963815417L,
-    3.569945671870880664301693L,
-    3.569945671870931144128013L,
-    3.569945671870941955360970L,
-    3.569945671870944270795997L,
-};
+using cascade_reference::kSuperstable;
 
 template <class Real>
 class SuperstableTest : public ::testing::Test {
@@ -77,9 +52,9 @@ TYPED_TEST(SuperstableTest, EveryErrorEstimateCoversTheTrueError) {
     using Real = TypeParam;
     const Superstable<Real>& found = TestFixture::All();
     ASSERT_EQ(found.r.size(), found.error.size());
-    ASSERT_LE(found.r.size(), std::size(kReference));
+    ASSERT_LE(found.r.size(), std::size(kSuperstable));
     for (std::size_t n = 0; n < found.r.size(); ++n) {
-        const long double off = std::abs(static_cast<long double>(found.r[n]) - kReference[n]);
+        const long double off = std::abs(static_cast<long double>(found.r[n]) - kSuperstable[n]);
         // The reference itself is rounded to 25 digits.
         EXPECT_LE(off, static_cast<long double>(found.error[n]) + 1e-24L)
             << "R_" << n << " off " << static_cast<double>(off);
