@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "cascade_limit.h"
 #include "period_birth.h"
 #include "superstable.h"
 
@@ -14,30 +15,10 @@ namespace {
 
 // More than any precision here reaches (superstable.h stops the sequence).
 constexpr int kAllLevels = 64;
-// How far the neighbours that judge an Aitken extrapolation reach
-// (cascade_estimates.h).
-constexpr std::size_t kLimitReach = 1;
-constexpr int kLimitErrorFactor = 2;
-
 template <class Real>
 Real Ulp(Real value) {
     const Real size = std::abs(value);
     return std::nextafter(size, std::numeric_limits<Real>::infinity()) - size;
-}
-
-// The Aitken extrapolation of the sequence whose neighbours agree best. They
-// converge much faster than the sequence, so the next ones judge it; its
-// error is twice its larger distance from them, as it is picked as the best
-// of several, and a neighbour that agrees with it by chance would otherwise
-// make it look better than it is.
-template <class Real>
-std::optional<Estimate<Real>> BestLimit(const std::vector<Real>& sequence) {
-    std::optional<Estimate<Real>> best =
-        BestEstimate(NeighbourEstimates(AitkenExtrapolation(sequence), kLimitReach));
-    if (best) {
-        best->error *= kLimitErrorFactor;
-    }
-    return best;
 }
 
 // (x1 - x0) / (x2 - x1) with the errors of x0, x1 and x2 carried through to
@@ -151,9 +132,9 @@ Cascade<Real> MeasureCascade(int count) {
         }
         cascade.rows.push_back(row);
     }
-    cascade.rInfinity = BestLimit(found.r);
-    cascade.delta = BestLimit(Values(deltas));
-    cascade.alpha = BestLimit(Values(alphas));
+    cascade.rInfinity = CascadeLimit(found.r, Real(0));
+    cascade.delta = CascadeLimit(Values(deltas), Real(0));
+    cascade.alpha = CascadeLimit(Values(alphas), Real(0));
     return cascade;
 }
 
