@@ -81,8 +81,6 @@ bool SaveFigure(Services& services, const FigureSource& source, QWidget* over) {
     }
     const FigureTarget target = ResolveFigurePath(choice->path, FigureTypeAt(choice->filterIndex));
     const QFileInfo file(QString::fromStdString(target.path));
-    memory.folder = file.absolutePath().toStdString();
-    memory.type = target.type;
 
     // The dialog asked about the name it confirmed; a name completed since
     // is asked about here.
@@ -107,6 +105,10 @@ bool SaveFigure(Services& services, const FigureSource& source, QWidget* over) {
                                  MessageKind::Error);
         return false;
     }
+    // Only a folder that took the file is worth starting from again: one that
+    // failed may be unwritable, or (as /proc) hang the dialog that lists it.
+    memory.folder = file.absolutePath().toStdString();
+    memory.type = target.type;
     return true;
 }
 

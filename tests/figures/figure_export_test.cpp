@@ -263,6 +263,52 @@ TEST_F(FigureTest, DialogOffersTheTypesWithTheCaptionAsNameAndRemembersTheLastSa
     EXPECT_EQ(next.selectedFilter, FilterIndexOf(FigureType::Pdf));
 }
 
+// A save that writes nothing leaves the next dialog where the last good one
+// was: a folder that failed (say /proc) may even hang the dialog opened in it.
+struct FailedSaveRow {
+    const char* name;
+    const char* path;  // in the test's folder
+    FigureType type;
+    const char* existingFile;    // made before the save; empty for none
+    const char* existingFolder;  // likewise
+};
+
+void PrintTo(const FailedSaveRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class FailedSave : public FigureTest, public ::testing::WithParamInterface<FailedSaveRow> {};
+
+TEST_P(FailedSave, KeepsTheLastGoodFolderAndTypeForTheNextDialog) {
+    const FailedSaveRow& row = GetParam();
+    Show({"wave", FORMAT_WAVE, 0});
+    ASSERT_TRUE(QDir(folder.path()).mkpath("good"));
+    ASSERT_TRUE(QDir(folder.path()).mkpath("bad"));
+    ASSERT_TRUE(SaveAs(PathOf("good/plot.png"), FigureType::Png));
+    if (*row.existingFile != '\0') {
+        WriteBytes(PathOf(row.existingFile), "old");
+    }
+    if (*row.existingFolder != '\0') {
+        ASSERT_TRUE(QDir(folder.path()).mkpath(row.existingFolder));
+    }
+
+    EXPECT_FALSE(SaveAs(PathOf(row.path), row.type));
+
+    SaveFigure(services, window->Figure());  // cancelled
+    const FileDialogRequest& next = services.saveRequests.back();
+    EXPECT_EQ(next.initialFolder, PathOf("good").toStdString());
+    EXPECT_EQ(next.selectedFilter, FilterIndexOf(FigureType::Png));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, FailedSave,
+    ::testing::Values(FailedSaveRow{"folder missing", "bad/missing/plot.svg", FigureType::Svg, "",
+                                    ""},
+                      FailedSaveRow{"a folder in the file's place", "bad/taken.pdf",
+                                    FigureType::Pdf, "", "bad/taken.pdf"},
+                      FailedSaveRow{"completed name exists, replacing declined", "bad/kept",
+                                    FigureType::Svg, "bad/kept.svg", ""}));
+
 TEST_F(FigureTest, CancelWritesNothingAndSaysNothing) {
     Show({"wave", FORMAT_WAVE, 0});
     EXPECT_FALSE(SaveFigure(services, window->Figure()));
