@@ -46,7 +46,8 @@ QByteArray PngBytes(const QImage& image) {
 
 // The generator names the text font's family alone; a viewer without that
 // font should still choose a monospace one, so the columns stay aligned. A
-// style sheet says so, since it outranks the elements' own attributes.
+// style sheet says so, since it outranks the elements' own attributes: so it
+// serves only a drawing, whose every text is in that font.
 QByteArray WithGenericFamily(QByteArray svg) {
     const QByteArray family = QImageSurface::TextFont().family().toUtf8();
     const QByteArray style =
@@ -72,7 +73,8 @@ QByteArray SvgBytes(const FigureSource& source) {
     }
     PaintFigure(painter, source);
     painter.end();
-    return WithGenericFamily(bytes);
+    // A painted figure's texts keep the fonts they were painted in.
+    return source.paint ? bytes : WithGenericFamily(bytes);
 }
 
 QByteArray PdfBytes(const FigureSource& source) {

@@ -1,5 +1,6 @@
 #include "explorer_panels.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -37,6 +38,16 @@ const QColor kPointColour(0x10, 0x10, 0x10);
 const QColor kSeriesColour(0x20, 0x20, 0x20);
 const QColor kBarColour(0xb8, 0xc4, 0xd8);
 const QColor kClosedFormColour(0xd0, 0x30, 0x20);
+
+// The panels' lines: one device pixel on a screen or an image, crisp and
+// cheap; on a page (PDF, SVG, printer), where a hairline is as thin as the
+// viewer can draw and a PDF strokes a translucent one a tenth of a point
+// wide, one logical pixel, as strong as the window's.
+QPen LinePen(const QPainter& painter, const QColor& colour) {
+    const QPaintEngine* engine = painter.paintEngine();
+    const bool screen = engine != nullptr && engine->type() == QPaintEngine::Raster;
+    return QPen(colour, screen ? 0 : 1);
+}
 
 QRect Sized(int left, int top, int width, int height) {
     return QRect(left, top, std::max(1, width), std::max(1, height));
@@ -84,7 +95,7 @@ void PaintCobweb(QPainter& painter, const QRect& panel, const ExplorerFrame& fra
     const PlotMap map(plot);
     painter.save();
     painter.setClipRect(plot);
-    painter.setPen(QPen(kDiagonalColour, 0));
+    painter.setPen(LinePen(painter, kDiagonalColour));
     painter.drawLine(map(0, 0), map(1, 1));
 
     QPolygonF curve;
@@ -93,7 +104,7 @@ void PaintCobweb(QPainter& painter, const QRect& panel, const ExplorerFrame& fra
     for (std::size_t i = 0; i < samples; ++i) {
         curve << map(static_cast<double>(i) / static_cast<double>(samples - 1), frame.curve[i]);
     }
-    painter.setPen(QPen(kCurveColour, 0));
+    painter.setPen(LinePen(painter, kCurveColour));
     // Smooth curves are antialiased; the cobweb's level segments, the
     // series' many steep ones and the humps of a high iterate, steep lines a
     // few pixels apart, are drawn plain at a fraction of the cost.
@@ -118,7 +129,7 @@ void PaintCobweb(QPainter& painter, const QRect& panel, const ExplorerFrame& fra
         }
         QColor colour = kPathColour;
         colour.setAlpha(kOldestAlpha + (255 - kOldestAlpha) * (bucket + 1) / kFadeBuckets);
-        painter.setPen(QPen(colour, 0));
+        painter.setPen(LinePen(painter, colour));
         painter.drawPolyline(path);
     }
     painter.restore();
@@ -128,7 +139,7 @@ void PaintCobweb(QPainter& painter, const QRect& panel, const ExplorerFrame& fra
     // multiplier ±1, where a cycle is born or doubles).
     for (const ExplorerFixedPoint& point : frame.fixedPoints) {
         const QPointF centre = map(point.x, point.x);
-        painter.setPen(QPen(kPointColour, 0));
+        painter.setPen(LinePen(painter, kPointColour));
         const bool filled = point.Stable() && !point.Neutral();
         painter.setBrush(filled ? QBrush(kPointColour) : QBrush(kPlotColour));
         painter.drawEllipse(centre, kPointRadius, kPointRadius);
@@ -150,7 +161,7 @@ void PaintSeries(QPainter& painter, const QRect& panel, const ExplorerFrame& fra
     const PlotMap map(plot, n, 1);
     painter.save();
     painter.setClipRect(plot.adjusted(-1, -1, 1, 1));
-    painter.setPen(QPen(kSeriesColour, 0));
+    painter.setPen(LinePen(painter, kSeriesColour));
     const int columns = plot.width();
     if (n <= 2 * columns) {
         QPolygonF line;
@@ -202,7 +213,7 @@ void PaintDensity(QPainter& painter, const QRect& panel, const ExplorerFrame& fr
             const double x = (column + 0.5) / plot.width();
             line << map(x, std::min(LogisticDensityAtFour(x), 2 * highest + 1));
         }
-        painter.setPen(QPen(kClosedFormColour, 0));
+        painter.setPen(LinePen(painter, kClosedFormColour));
         painter.setBrush(Qt::NoBrush);
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.drawPolyline(line);
