@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cascade_marks.h"
+#include "utf8_text.h"
 
 namespace tarvel {
 
@@ -16,10 +17,6 @@ constexpr int kLabelGap = 2;
 // Free pixels between two labels of a row.
 constexpr int kLabelSpacing = 6;
 constexpr int kGroundAlpha = 210;
-
-QString FromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 

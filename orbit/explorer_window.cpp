@@ -15,6 +15,7 @@
 #include "figure_actions.h"
 #include "figure_render.h"
 #include "status_line_accessible.h"
+#include "utf8_text.h"
 
 namespace tarvel {
 namespace {
@@ -22,10 +23,6 @@ namespace {
 constexpr int kNameWidth = 34;
 constexpr int kValueWidth = 70;
 constexpr int kGap = 6;
-
-QString FromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 int SliderPosition(double value) {
     // Values stay within 0..5, so the product is far from int's limits.
