@@ -33,10 +33,6 @@ constexpr int kRLabelSpacing = 16;
 constexpr int kXLabelSpacing = 24;
 constexpr int kStatusPadding = 6;
 
-inline int ClampPixels(int pixels) {
-    return std::clamp(pixels, 1, kOrbitMaxPixels);
-}
-
 // The x ticks of a view drawn `height` pixels high.
 inline std::vector<OrbitTick> XTicks(const OrbitView& view, int height,
                                      const QFontMetrics& metrics) {
