@@ -116,8 +116,7 @@ QString ExplorerWindow::StatusText() const {
 }
 
 void ExplorerWindow::SetState(const ExplorerState& state) {
-    ExplorerState next = WithK(WithX0(WithR(m_state, state.r), state.x0), state.k);
-    next.n = std::clamp(state.n, kExplorerMinN, kExplorerMaxN);
+    const ExplorerState next = WithinLimits(state, m_state);
     const bool rChanged = next.r != m_state.r;
     m_state = next;
     ShowStateInControls();
