@@ -6,6 +6,7 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "explorer_density.h"
 
@@ -67,6 +68,36 @@ class PlotMap {
     double m_xScale;
     double m_yScale;
 };
+
+// The curve through `points` (x, y) where y is at most `top`, cut where it
+// crosses `top`, mapped. The clip does the same on a screen, but an SVG
+// generator ignores clips, and the curve would run over the panel above.
+std::vector<QPolygonF> PiecesBelow(const std::vector<QPointF>& points, double top,
+                                   const PlotMap& map) {
+    std::vector<QPolygonF> pieces;
+    QPolygonF piece;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const QPointF& point = points[i];
+        const bool above = point.y() > top;
+        if (i > 0 && (points[i - 1].y() > top) != above) {
+            const QPointF& last = points[i - 1];
+            const double t = (top - last.y()) / (point.y() - last.y());
+            piece << map(last.x() + t * (point.x() - last.x()), top);
+        }
+        if (above) {
+            if (!piece.isEmpty()) {
+                pieces.push_back(piece);
+                piece.clear();
+            }
+            continue;
+        }
+        piece << map(point.x(), point.y());
+    }
+    if (!piece.isEmpty()) {
+        pieces.push_back(piece);
+    }
+    return pieces;
+}
 
 void PaintPanelFrame(QPainter& painter, const QRect& panel, const QString& title,
                      const QString& xEnd, const QString& yEnd = QStringLiteral("1")) {
@@ -208,15 +239,17 @@ void PaintDensity(QPainter& painter, const QRect& panel, const ExplorerFrame& fr
         painter.drawRect(QRectF(map(a, frame.density[i]), map(b, 0)));
     }
     if (frame.request.state.r == 4) {
-        QPolygonF line;
+        std::vector<QPointF> curve;
         for (int column = 0; column < plot.width(); ++column) {
             const double x = (column + 0.5) / plot.width();
-            line << map(x, std::min(LogisticDensityAtFour(x), 2 * highest + 1));
+            curve.emplace_back(x, LogisticDensityAtFour(x));
         }
         painter.setPen(LinePen(painter, kClosedFormColour));
         painter.setBrush(Qt::NoBrush);
         painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.drawPolyline(line);
+        for (const QPolygonF& piece : PiecesBelow(curve, highest > 0 ? highest : 1, map)) {
+            painter.drawPolyline(piece);
+        }
     }
     painter.restore();
 }

@@ -2,9 +2,9 @@
 // PDF, made through the window's keys and read back at the PNG's size, show
 // what the PNG shows. Their texts stand where the PNG's stand, none running
 // into the next (a font put in place of the window's is wider or narrower),
-// no style sheet overrides a text's own font, and their lines carry as much
-// ink of each colour (a hairline that a PDF draws as thin as a viewer allows
-// is faint).
+// no style sheet overrides a text's own font, no plot's line reaches past its
+// plot into them, and their lines carry as much ink of each colour (a
+// hairline that a PDF draws as thin as a viewer allows is faint).
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -122,6 +122,21 @@ ChannelInk InkIn(const QImage& image, const QRect& area) {
     return ink;
 }
 
+// The pixels of `area` in a colour rather than a grey: a line of the plots
+// where only text and frames belong.
+int ColouredPixels(const QImage& image, const QRect& area) {
+    int coloured = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            const int high = std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+            const int low = std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+            coloured += high - low > 64 ? 1 : 0;
+        }
+    }
+    return coloured;
+}
+
 void ExpectInkNear(double ink, double png, const char* channel) {
     EXPECT_NEAR(ink / std::max(png, 1.0), 1.0, kInkTolerance)
         << channel << ": " << ink << " against the PNG's " << png;
@@ -168,6 +183,8 @@ void ExpectEveryFormatIsThePng(QWidget& window, FakeServices& services,
                 found.push_back(
                     InkExtent(image, line.rect, box.left - kTextGap / 2, box.right + kTextGap / 2));
             }
+            // A plot's line that a clip keeps out of the PNG stays out.
+            EXPECT_EQ(ColouredPixels(image, line.rect), ColouredPixels(png, line.rect));
             for (std::size_t i = 0; i < boxes.size(); ++i) {
                 EXPECT_NEAR(found[i].left, boxes[i].left, kTextEdgeTolerance)
                     << "box " << i << " of PNG " << Describe(boxes) << "\nnow " << Describe(found);
