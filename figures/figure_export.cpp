@@ -35,13 +35,6 @@ std::string FileNameOf(const std::string& path) {
     return QFileInfo(QString::fromStdString(path)).fileName().toStdString();
 }
 
-// The picture's size in words, for the messages of a figure that cannot be
-// made: at most 32767 device pixels across and down.
-std::string TooLargeText(const FigureSource& source) {
-    return std::to_string(source.width) + " x " + std::to_string(source.height) +
-           " pixels is more than a picture can hold";
-}
-
 }  // namespace
 
 std::string FigureWriteMessage(WriteOutcome outcome, const std::string& path) {
@@ -81,8 +74,6 @@ bool SaveFigure(Services& services, const FigureSource& source, QWidget* over) {
     }
     const FigureTarget target = ResolveFigurePath(choice->path, FigureTypeAt(choice->filterIndex));
     const QFileInfo file(QString::fromStdString(target.path));
-    memory.folder = file.absolutePath().toStdString();
-    memory.type = target.type;
 
     // The dialog asked about the name it confirmed; a name completed since
     // is asked about here.
@@ -92,14 +83,16 @@ bool SaveFigure(Services& services, const FigureSource& source, QWidget* over) {
         return false;
     }
 
-    const QByteArray bytes = FigureBytes(source, target.type);
-    if (bytes.isEmpty()) {
+    const FigureFile figure = FigureBytes(source, target.type);
+    if (figure.problem != FigureProblem::None) {
         services.ShowMessageOver(
             over,
-            "Cannot make the figure " + Quoted(target.path) + ": " + TooLargeText(source) + ".",
+            "Cannot make the figure " + Quoted(target.path) + ": " +
+                FigureProblemText(figure.problem, source, FigureScale(target.type)) + ".",
             MessageKind::Error);
         return false;
     }
+    const QByteArray& bytes = figure.bytes;
     const WriteOutcome outcome = WriteFileReplacing(
         target.path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (outcome != WriteOutcome::Written) {
@@ -107,20 +100,31 @@ bool SaveFigure(Services& services, const FigureSource& source, QWidget* over) {
                                  MessageKind::Error);
         return false;
     }
+    // Only a folder that took the file is worth starting from again: one that
+    // failed may be unwritable, or (as /proc) hang the dialog that lists it.
+    memory.folder = file.absolutePath().toStdString();
+    memory.type = target.type;
     return true;
 }
 
 bool CopyFigure(Services& services, const FigureSource& source, QWidget* over) {
-    const QImage image = FigureImage(source);
-    const QByteArray svg = image.isNull() ? QByteArray() : FigureBytes(source, FigureType::Svg);
-    if (svg.isEmpty()) {
-        services.ShowMessageOver(over, "Cannot copy the figure: " + TooLargeText(source) + ".",
-                                 MessageKind::Error);
+    FigureProblem problem = FigureImageProblem(source);
+    QImage image;
+    FigureFile svg;
+    if (problem == FigureProblem::None) {
+        image = FigureImage(source);
+        svg = FigureBytes(source, FigureType::Svg);
+        problem = image.isNull() ? FigureProblem::NotDrawn : svg.problem;
+    }
+    if (problem != FigureProblem::None) {
+        services.ShowMessageOver(
+            over, "Cannot copy the figure: " + FigureProblemText(problem, source) + ".",
+            MessageKind::Error);
         return false;
     }
     auto* data = new QMimeData;
     data->setImageData(image);
-    data->setData(QStringLiteral("image/svg+xml"), svg);
+    data->setData(QStringLiteral("image/svg+xml"), svg.bytes);
     if (!source.values.empty()) {
         data->setText(QString::fromStdString(source.values));
     }

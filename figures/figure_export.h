@@ -6,8 +6,8 @@
 //
 // The save dialog offers the types of kFigureFilter (kAnimatedFigureFilter
 // for a window that animates); its default name is the window's caption made
-// safe for a file name, with the extension of the type saved last, in the
-// folder saved to last during this run. Where the name written is not the
+// safe for a file name, with the extension of the type last saved successfully,
+// in the folder it went to, during this run. Where the name written is not the
 // name the dialog confirmed (an extension was added) and that file exists,
 // the user is asked first; No writes nothing. Writing is the safe, checked
 // write: a failure is reported and leaves an existing file as it was; a

@@ -8,6 +8,7 @@
 #include <QSvgGenerator>
 #include <QWidget>
 #include <cmath>
+#include <string>
 
 #include "application_name.h"
 #include "figure_gif.h"
@@ -22,9 +23,19 @@ constexpr int kMaxDevicePixels = 32767;  // QImage's and the painters' safe rang
 constexpr double kScreenDpi = 96.0;
 constexpr double kInchesPerMetre = 1.0 / 0.0254;
 
-bool SizeUsable(const FigureSource& source) {
-    return source.width > 0 && source.height > 0 && source.width <= kMaxDevicePixels &&
-           source.height <= kMaxDevicePixels;
+// The problem of a figure's size alone, which vector figures have too.
+FigureProblem SizeProblem(const FigureSource& source) {
+    if (source.width <= 0 || source.height <= 0) {
+        return FigureProblem::Empty;
+    }
+    if (source.width > kMaxDevicePixels || source.height > kMaxDevicePixels) {
+        return FigureProblem::TooLarge;
+    }
+    return FigureProblem::None;
+}
+
+std::string SizeText(const FigureSource& source) {
+    return std::to_string(source.width) + " x " + std::to_string(source.height) + " pixels";
 }
 
 void PlayDrawing(const std::vector<SurfaceCall>& drawing, Surface& surface) {
@@ -46,7 +57,8 @@ QByteArray PngBytes(const QImage& image) {
 
 // The generator names the text font's family alone; a viewer without that
 // font should still choose a monospace one, so the columns stay aligned. A
-// style sheet says so, since it outranks the elements' own attributes.
+// style sheet says so, since it outranks the elements' own attributes: so it
+// serves only a drawing, whose every text is in that font.
 QByteArray WithGenericFamily(QByteArray svg) {
     const QByteArray family = QImageSurface::TextFont().family().toUtf8();
     const QByteArray style =
@@ -72,7 +84,8 @@ QByteArray SvgBytes(const FigureSource& source) {
     }
     PaintFigure(painter, source);
     painter.end();
-    return WithGenericFamily(bytes);
+    // A painted figure's texts keep the fonts they were painted in.
+    return source.paint ? bytes : WithGenericFamily(bytes);
 }
 
 QByteArray PdfBytes(const FigureSource& source) {
@@ -101,10 +114,44 @@ QByteArray PdfBytes(const FigureSource& source) {
 
 }  // namespace
 
+FigureProblem FigureImageProblem(const FigureSource& source, double scale) {
+    const double ratio = source.devicePixelRatio * scale;
+    if (const FigureProblem size = SizeProblem(source); size != FigureProblem::None) {
+        return size;
+    }
+    if (!std::isfinite(ratio) || ratio < 1.0 / 16 || ratio > 16) {
+        return FigureProblem::RatioOutOfReach;
+    }
+    if (source.width * ratio > kMaxDevicePixels || source.height * ratio > kMaxDevicePixels) {
+        return FigureProblem::TooLargeAtRatio;
+    }
+    return FigureProblem::None;
+}
+
+std::string FigureProblemText(FigureProblem problem, const FigureSource& source, double scale) {
+    // QString::number is the same in every locale: "2", "1e+06", "nan".
+    const std::string ratio = QString::number(source.devicePixelRatio * scale).toStdString();
+    switch (problem) {
+        case FigureProblem::None:
+            return {};
+        case FigureProblem::Empty:
+            return SizeText(source) + " hold no picture";
+        case FigureProblem::TooLarge:
+            return SizeText(source) + " is more than a picture can hold";
+        case FigureProblem::TooLargeAtRatio:
+            return SizeText(source) + " at a device pixel ratio of " + ratio +
+                   " is more than a picture can hold";
+        case FigureProblem::RatioOutOfReach:
+            return "a device pixel ratio of " + ratio + " cannot be drawn at";
+        case FigureProblem::NotDrawn:
+            return "the picture could not be drawn (is the memory full?)";
+    }
+    return {};
+}
+
 QImage FigureImage(const FigureSource& source, double scale) {
     const double ratio = source.devicePixelRatio * scale;
-    if (!SizeUsable(source) || !std::isfinite(ratio) || ratio < 1.0 / 16 || ratio > 16 ||
-        source.width * ratio > kMaxDevicePixels || source.height * ratio > kMaxDevicePixels) {
+    if (FigureImageProblem(source, scale) != FigureProblem::None) {
         return {};
     }
     // Sized as the window sizes its backing image.
@@ -127,23 +174,34 @@ QImage FigureImage(const FigureSource& source, double scale) {
     return image;
 }
 
-QByteArray FigureBytes(const FigureSource& source, FigureType type) {
-    if (!SizeUsable(source)) {
-        return {};
+double FigureScale(FigureType type) {
+    return type == FigureType::PngDouble ? 2.0 : 1.0;
+}
+
+FigureFile FigureBytes(const FigureSource& source, FigureType type) {
+    const bool vector = type == FigureType::Svg || type == FigureType::Pdf;
+    const FigureProblem problem =
+        vector ? SizeProblem(source) : FigureImageProblem(source, FigureScale(type));
+    if (problem != FigureProblem::None) {
+        return {{}, problem};
     }
+    QByteArray bytes;
     switch (type) {
         case FigureType::Png:
-            return PngBytes(FigureImage(source));
         case FigureType::PngDouble:
-            return PngBytes(FigureImage(source, 2.0));
+            bytes = PngBytes(FigureImage(source, FigureScale(type)));
+            break;
         case FigureType::Svg:
-            return SvgBytes(source);
+            bytes = SvgBytes(source);
+            break;
         case FigureType::Pdf:
-            return PdfBytes(source);
+            bytes = PdfBytes(source);
+            break;
         case FigureType::Gif:
-            return GifBytes(source);
+            bytes = GifBytes(source);
+            break;
     }
-    return {};
+    return {bytes, bytes.isEmpty() ? FigureProblem::NotDrawn : FigureProblem::None};
 }
 
 void PaintFigure(QPainter& painter, const FigureSource& source) {

@@ -43,12 +43,40 @@ struct FigureSource {
     std::string values;
 };
 
+// Why a figure cannot be made.
+enum class FigureProblem {
+    None,
+    Empty,            // no pixels across or down
+    TooLarge,         // beyond 32767 pixels across or down
+    TooLargeAtRatio,  // beyond 32767 device pixels at the ratio asked for
+    RatioOutOfReach,  // a device pixel ratio not finite, or beyond 1/16..16
+    NotDrawn,         // the painter or the encoder failed (out of memory)
+};
+
+// What keeps the window's picture at `scale` times its device pixel ratio
+// from being made; None when nothing does.
+FigureProblem FigureImageProblem(const FigureSource& source, double scale = 1.0);
+
+// The problem in words for a message, such as "0 x 10 pixels hold no
+// picture"; `scale` as asked of FigureImageProblem.
+std::string FigureProblemText(FigureProblem problem, const FigureSource& source,
+                              double scale = 1.0);
+
 // The window's picture at `scale` times its device pixel ratio; a null image
-// for a size or ratio out of reach (none, or beyond 32767 device pixels).
+// when FigureImageProblem names a problem.
 QImage FigureImage(const FigureSource& source, double scale = 1.0);
 
-// The file's bytes in `type`; empty when the figure cannot be made.
-QByteArray FigureBytes(const FigureSource& source, FigureType type);
+struct FigureFile {
+    QByteArray bytes;  // empty when the figure cannot be made
+    FigureProblem problem = FigureProblem::None;
+};
+
+// The file's bytes in `type`, or why they cannot be made.
+FigureFile FigureBytes(const FigureSource& source, FigureType type);
+
+// The scale of the window's device pixel ratio a PNG or GIF of `type` is
+// made at.
+double FigureScale(FigureType type);
 
 // Draws the figure with the vector surface on `painter`, in the painter's
 // current transform (logical pixels).

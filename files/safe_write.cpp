@@ -33,6 +33,20 @@ WriteWay ChooseWriteWay(const PathEntry& entry) {
     return WriteWay::Refuse;
 }
 
+WriteOutcome WriteTheWay(WriteWay way, const WriteSteps& steps) {
+    switch (way) {
+        case WriteWay::Refuse:
+            return WriteOutcome::CannotCreate;
+        case WriteWay::Replace:
+            return steps.replace();
+        case WriteWay::InPlace:
+            return steps.inPlace(false);
+        case WriteWay::CreateInPlace:
+            return steps.inPlace(true);
+    }
+    return WriteOutcome::CannotCreate;
+}
+
 WithoutTemporary AfterNoTemporaryFile(bool exists, int error) {
     if (exists && (error == EACCES || error == EPERM)) {
         return WithoutTemporary::WriteInPlace;

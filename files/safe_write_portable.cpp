@@ -219,16 +219,10 @@ WriteOutcome Replace(const Plan& plan, std::string_view bytes, const WriteFaults
 WriteOutcome WriteFileReplacing(const std::string& path, std::string_view bytes,
                                 const WriteFaults& faults) {
     const Plan plan = PlanWrite(path);
-    switch (plan.way) {
-        case WriteWay::Refuse:
-            return WriteOutcome::CannotCreate;
-        case WriteWay::Replace:
-            return Replace(plan, bytes, faults);
-        case WriteWay::InPlace:
-        case WriteWay::CreateInPlace:
-            return WriteInPlace(plan.target, bytes, faults);
-    }
-    return WriteOutcome::CannotCreate;
+    // This version writes both in-place ways alike.
+    return WriteTheWay(plan.way,
+                       {[&] { return Replace(plan, bytes, faults); },
+                        [&](bool /*create*/) { return WriteInPlace(plan.target, bytes, faults); }});
 }
 
 }  // namespace tarvel

@@ -243,17 +243,9 @@ WriteOutcome Replace(const Plan& plan, std::string_view bytes, const WriteFaults
 WriteOutcome WriteFileReplacing(const std::string& path, std::string_view bytes,
                                 const WriteFaults& faults) {
     const Plan plan = PlanWrite(path);
-    switch (plan.way) {
-        case WriteWay::Refuse:
-            return WriteOutcome::CannotCreate;
-        case WriteWay::Replace:
-            return Replace(plan, bytes, faults);
-        case WriteWay::InPlace:
-            return WriteInPlace(plan.target, false, bytes, faults);
-        case WriteWay::CreateInPlace:
-            return WriteInPlace(plan.target, true, bytes, faults);
-    }
-    return WriteOutcome::CannotCreate;
+    return WriteTheWay(
+        plan.way, {[&] { return Replace(plan, bytes, faults); },
+                   [&](bool create) { return WriteInPlace(plan.target, create, bytes, faults); }});
 }
 
 }  // namespace tarvel

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "safe_write.h"
@@ -41,6 +42,16 @@ struct PathEntry {
 // name, or whose link cannot be followed, is written in place, since a new
 // file would take only one of the names.
 WriteWay ChooseWriteWay(const PathEntry& entry);
+
+// A version's own steps for the ways that write: `replace` for Replace,
+// `inPlace` for InPlace and, with `create` true, CreateInPlace.
+struct WriteSteps {
+    std::function<WriteOutcome()> replace;
+    std::function<WriteOutcome(bool create)> inPlace;
+};
+
+// Writes the way `way` says with `steps`; Refuse touches nothing.
+WriteOutcome WriteTheWay(WriteWay way, const WriteSteps& steps);
 
 // When no temporary file can be made (`error`: errno): a file that exists in
 // a folder that takes no new file is written in place; on a full disk

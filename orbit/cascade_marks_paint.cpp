@@ -6,20 +6,19 @@
 #include <vector>
 
 #include "cascade_marks.h"
+#include "utf8_text.h"
 
 namespace tarvel {
 
 namespace {
 
-constexpr int kTickLength = 6;
-constexpr int kLabelGap = 2;
+// A mark's tick, up from the diagram's bottom, and the gap above it to its
+// label: the marks' own, apart from the axes' ticks beside the diagram.
+constexpr int kMarkTickLength = 6;
+constexpr int kMarkLabelGap = 2;
 // Free pixels between two labels of a row.
 constexpr int kLabelSpacing = 6;
 constexpr int kGroundAlpha = 210;
-
-QString FromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 
@@ -43,11 +42,12 @@ void PaintCascadeMarks(QPainter& painter, QRect area, const OrbitView& view,
     painter.save();
     painter.setClipRect(area);
     const int bottom = area.bottom();
-    const int rowHeight = metrics.height() + kLabelGap;
+    const int rowHeight = metrics.height() + kMarkLabelGap;
     // Each row's label top: the period row just above the ticks, the next
     // row above it.
-    const int rowTop[] = {bottom - kTickLength - kLabelGap - metrics.height() + 1,
-                          bottom - kTickLength - kLabelGap - metrics.height() + 1 - rowHeight};
+    const int rowTop[] = {
+        bottom - kMarkTickLength - kMarkLabelGap - metrics.height() + 1,
+        bottom - kMarkTickLength - kMarkLabelGap - metrics.height() + 1 - rowHeight};
     QColor ground(Qt::white);
     ground.setAlpha(kGroundAlpha);
     // Backwards, so that the labels of the periods cover the long tick of
@@ -59,7 +59,8 @@ void PaintCascadeMarks(QPainter& painter, QRect area, const OrbitView& view,
             mark.kind == CascadeMarkKind::ChaosBegins ? kChaosColour : kCascadeColour;
         const int x = area.left() + mark.column;
         // The tick reaches the row of its label.
-        const int tickTop = mark.row == 0 ? bottom - kTickLength + 1 : rowTop[1] + metrics.height();
+        const int tickTop =
+            mark.row == 0 ? bottom - kMarkTickLength + 1 : rowTop[1] + metrics.height();
         painter.setPen(QPen(colour, 1));
         painter.drawLine(x, tickTop, x, bottom);
         if (!mark.labelShown) {

@@ -17,14 +17,11 @@
 
 #include "cascade_table_print.h"
 #include "cascade_table_save.h"
+#include "utf8_text.h"
 
 namespace tarvel {
 
 namespace {
-
-QString FromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // A read-only grid of texts, as tall as its rows so that the window, not the
 // grid, scrolls; numbers in a fixed-pitch font so that their digits line up.

@@ -1,10 +1,12 @@
 #include "explorer_panels.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "explorer_density.h"
 
@@ -38,6 +40,16 @@ const QColor kSeriesColour(0x20, 0x20, 0x20);
 const QColor kBarColour(0xb8, 0xc4, 0xd8);
 const QColor kClosedFormColour(0xd0, 0x30, 0x20);
 
+// The panels' lines: one device pixel on a screen or an image, crisp and
+// cheap; on a page (PDF, SVG, printer), where a hairline is as thin as the
+// viewer can draw and a PDF strokes a translucent one a tenth of a point
+// wide, one logical pixel, as strong as the window's.
+QPen LinePen(const QPainter& painter, const QColor& colour) {
+    const QPaintEngine* engine = painter.paintEngine();
+    const bool screen = engine != nullptr && engine->type() == QPaintEngine::Raster;
+    return QPen(colour, screen ? 0 : 1);
+}
+
 QRect Sized(int left, int top, int width, int height) {
     return QRect(left, top, std::max(1, width), std::max(1, height));
 }
@@ -56,6 +68,36 @@ class PlotMap {
     double m_xScale;
     double m_yScale;
 };
+
+// The curve through `points` (x, y) where y is at most `top`, cut where it
+// crosses `top`, mapped. The clip does the same on a screen, but an SVG
+// generator ignores clips, and the curve would run over the panel above.
+std::vector<QPolygonF> PiecesBelow(const std::vector<QPointF>& points, double top,
+                                   const PlotMap& map) {
+    std::vector<QPolygonF> pieces;
+    QPolygonF piece;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const QPointF& point = points[i];
+        const bool above = point.y() > top;
+        if (i > 0 && (points[i - 1].y() > top) != above) {
+            const QPointF& last = points[i - 1];
+            const double t = (top - last.y()) / (point.y() - last.y());
+            piece << map(last.x() + t * (point.x() - last.x()), top);
+        }
+        if (above) {
+            if (!piece.isEmpty()) {
+                pieces.push_back(piece);
+                piece.clear();
+            }
+            continue;
+        }
+        piece << map(point.x(), point.y());
+    }
+    if (!piece.isEmpty()) {
+        pieces.push_back(piece);
+    }
+    return pieces;
+}
 
 void PaintPanelFrame(QPainter& painter, const QRect& panel, const QString& title,
                      const QString& xEnd, const QString& yEnd = QStringLiteral("1")) {
@@ -84,7 +126,7 @@ void PaintCobweb(QPainter& painter, const QRect& panel, const ExplorerFrame& fra
     const PlotMap map(plot);
     painter.save();
     painter.setClipRect(plot);
-    painter.setPen(QPen(kDiagonalColour, 0));
+    painter.setPen(LinePen(painter, kDiagonalColour));
     painter.drawLine(map(0, 0), map(1, 1));
 
     QPolygonF curve;
@@ -93,7 +135,7 @@ void PaintCobweb(QPainter& painter, const QRect& panel, const ExplorerFrame& fra
     for (std::size_t i = 0; i < samples; ++i) {
         curve << map(static_cast<double>(i) / static_cast<double>(samples - 1), frame.curve[i]);
     }
-    painter.setPen(QPen(kCurveColour, 0));
+    painter.setPen(LinePen(painter, kCurveColour));
     // Smooth curves are antialiased; the cobweb's level segments, the
     // series' many steep ones and the humps of a high iterate, steep lines a
     // few pixels apart, are drawn plain at a fraction of the cost.
@@ -118,7 +160,7 @@ void PaintCobweb(QPainter& painter, const QRect& panel, const ExplorerFrame& fra
         }
         QColor colour = kPathColour;
         colour.setAlpha(kOldestAlpha + (255 - kOldestAlpha) * (bucket + 1) / kFadeBuckets);
-        painter.setPen(QPen(colour, 0));
+        painter.setPen(LinePen(painter, colour));
         painter.drawPolyline(path);
     }
     painter.restore();
@@ -128,7 +170,7 @@ void PaintCobweb(QPainter& painter, const QRect& panel, const ExplorerFrame& fra
     // multiplier ±1, where a cycle is born or doubles).
     for (const ExplorerFixedPoint& point : frame.fixedPoints) {
         const QPointF centre = map(point.x, point.x);
-        painter.setPen(QPen(kPointColour, 0));
+        painter.setPen(LinePen(painter, kPointColour));
         const bool filled = point.Stable() && !point.Neutral();
         painter.setBrush(filled ? QBrush(kPointColour) : QBrush(kPlotColour));
         painter.drawEllipse(centre, kPointRadius, kPointRadius);
@@ -150,7 +192,7 @@ void PaintSeries(QPainter& painter, const QRect& panel, const ExplorerFrame& fra
     const PlotMap map(plot, n, 1);
     painter.save();
     painter.setClipRect(plot.adjusted(-1, -1, 1, 1));
-    painter.setPen(QPen(kSeriesColour, 0));
+    painter.setPen(LinePen(painter, kSeriesColour));
     const int columns = plot.width();
     if (n <= 2 * columns) {
         QPolygonF line;
@@ -197,15 +239,17 @@ void PaintDensity(QPainter& painter, const QRect& panel, const ExplorerFrame& fr
         painter.drawRect(QRectF(map(a, frame.density[i]), map(b, 0)));
     }
     if (frame.request.state.r == 4) {
-        QPolygonF line;
+        std::vector<QPointF> curve;
         for (int column = 0; column < plot.width(); ++column) {
             const double x = (column + 0.5) / plot.width();
-            line << map(x, std::min(LogisticDensityAtFour(x), 2 * highest + 1));
+            curve.emplace_back(x, LogisticDensityAtFour(x));
         }
-        painter.setPen(QPen(kClosedFormColour, 0));
+        painter.setPen(LinePen(painter, kClosedFormColour));
         painter.setBrush(Qt::NoBrush);
         painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.drawPolyline(line);
+        for (const QPolygonF& piece : PiecesBelow(curve, highest > 0 ? highest : 1, map)) {
+            painter.drawPolyline(piece);
+        }
     }
     painter.restore();
 }

@@ -15,6 +15,7 @@
 #include "figure_actions.h"
 #include "figure_render.h"
 #include "status_line_accessible.h"
+#include "utf8_text.h"
 
 namespace tarvel {
 namespace {
@@ -22,10 +23,6 @@ namespace {
 constexpr int kNameWidth = 34;
 constexpr int kValueWidth = 70;
 constexpr int kGap = 6;
-
-QString FromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 int SliderPosition(double value) {
     // Values stay within 0..5, so the product is far from int's limits.
@@ -119,8 +116,7 @@ QString ExplorerWindow::StatusText() const {
 }
 
 void ExplorerWindow::SetState(const ExplorerState& state) {
-    ExplorerState next = WithK(WithX0(WithR(m_state, state.r), state.x0), state.k);
-    next.n = std::clamp(state.n, kExplorerMinN, kExplorerMaxN);
+    const ExplorerState next = WithinLimits(state, m_state);
     const bool rChanged = next.r != m_state.r;
     m_state = next;
     ShowStateInControls();

@@ -13,9 +13,10 @@ double UsableRatio(double ratio) {
     return std::isfinite(ratio) ? std::clamp(ratio, 1.0, kOrbitMaxDeviceRatio) : 1.0;
 }
 
-int ClampPixels(double pixels) {
-    // `pixels` is finite and at most kOrbitMaxPixels * kOrbitMaxDeviceRatio.
-    return std::clamp(static_cast<int>(pixels), 1, kOrbitMaxPixels);
+// The whole pixels of `pixels`, which is finite and at most kOrbitMaxPixels *
+// kOrbitMaxDeviceRatio, kept to 1..kOrbitMaxPixels.
+int WholePixels(double pixels) {
+    return OrbitPixels(static_cast<int>(pixels));
 }
 
 // The most pixels from `logical` up to `device` at which the axis is precise;
@@ -38,16 +39,19 @@ int MostPrecisePixels(int logical, int device, const std::function<bool(int)>& p
 
 }  // namespace
 
+int OrbitPixels(int pixels) {
+    return std::clamp(pixels, 1, kOrbitMaxPixels);
+}
+
 int OrbitDevicePixels(int logical, double ratio) {
-    const int pixels = std::clamp(logical, 1, kOrbitMaxPixels);
-    return ClampPixels(std::round(pixels * UsableRatio(ratio)));
+    return WholePixels(std::round(OrbitPixels(logical) * UsableRatio(ratio)));
 }
 
 OrbitRequest OrbitDeviceRequest(const OrbitView& view, int width, int height, double ratio) {
     OrbitRequest request;
     request.view = view;
-    request.width = std::clamp(width, 1, kOrbitMaxPixels);
-    request.height = std::clamp(height, 1, kOrbitMaxPixels);
+    request.width = OrbitPixels(width);
+    request.height = OrbitPixels(height);
     double scale = UsableRatio(ratio);
     int deviceWidth = OrbitDevicePixels(request.width, scale);
     int deviceHeight = OrbitDevicePixels(request.height, scale);
@@ -55,8 +59,8 @@ OrbitRequest OrbitDeviceRequest(const OrbitView& view, int width, int height, do
         // Rounded down, the product stays within the cap.
         const double logicalCounts = static_cast<double>(request.width) * request.height;
         scale = std::max(1.0, std::sqrt(static_cast<double>(kOrbitMaxCounts) / logicalCounts));
-        deviceWidth = std::max(request.width, ClampPixels(request.width * scale));
-        deviceHeight = std::max(request.height, ClampPixels(request.height * scale));
+        deviceWidth = std::max(request.width, WholePixels(request.width * scale));
+        deviceHeight = std::max(request.height, WholePixels(request.height * scale));
     }
     // Each axis alone: the other one at its logical pixels, where the
     // navigator keeps the view precise.

@@ -14,6 +14,9 @@ namespace tarvel {
 // as 1, one above kOrbitMaxDeviceRatio as that.
 inline constexpr double kOrbitMaxDeviceRatio = 8.0;
 
+// `pixels` kept to 1..kOrbitMaxPixels: a size a diagram is computed at.
+int OrbitPixels(int pixels);
+
 // `logical` pixels at `ratio` in device pixels, rounded to the nearest and
 // kept to 1..kOrbitMaxPixels.
 int OrbitDevicePixels(int logical, double ratio);

@@ -67,12 +67,12 @@ OrbitWindow::~OrbitWindow() {
 }
 
 int OrbitWindow::DiagramHeight() const {
-    return ClampPixels(height() - kTopMargin - kStripGap - kStripHeight - kTickLabelHeight -
+    return OrbitPixels(height() - kTopMargin - kStripGap - kStripHeight - kTickLabelHeight -
                        kStatusHeight);
 }
 
 QRect OrbitWindow::DiagramRect() const {
-    return QRect(m_diagramLeft, kTopMargin, ClampPixels(width() - m_diagramLeft - kRightMargin),
+    return QRect(m_diagramLeft, kTopMargin, OrbitPixels(width() - m_diagramLeft - kRightMargin),
                  DiagramHeight());
 }
 

@@ -25,8 +25,7 @@ std::optional<ExplorerFrame> ComputeExplorerFrame(const ExplorerRequest& request
     ExplorerFrame frame;
     frame.request = request;
     ExplorerState& state = frame.request.state;
-    state = WithK(WithX0(WithR(state, state.r), state.x0), state.k);
-    state.n = std::clamp(state.n, kExplorerMinN, kExplorerMaxN);
+    state = WithinLimits(state);
     frame.request.curveSamples = std::clamp(request.curveSamples, 2, kExplorerMaxCurveSamples);
     frame.request.bins = std::clamp(request.bins, 1, kExplorerMaxBins);
 

@@ -79,4 +79,12 @@ ExplorerState DoubleN(ExplorerState state) {
     return state;
 }
 
+ExplorerState WithinLimits(const ExplorerState& state, ExplorerState fallback) {
+    // The fallback itself may come from anywhere: it is kept to the limits.
+    ExplorerState result = WithX0(WithR(ExplorerState{}, fallback.r), fallback.x0);
+    result = WithK(WithX0(WithR(result, state.r), state.x0), state.k);
+    result.n = std::clamp(state.n, kExplorerMinN, kExplorerMaxN);
+    return result;
+}
+
 }  // namespace tarvel

@@ -44,4 +44,9 @@ ExplorerState WithK(ExplorerState state, int k);
 ExplorerState HalveN(ExplorerState state);
 ExplorerState DoubleN(ExplorerState state);
 
+// The state within every limit: r, x(0), k and N clamped; an r or x(0) that
+// is not finite (NaN, an infinity) takes `fallback`'s, the state shown so far
+// where there is one, else the default.
+ExplorerState WithinLimits(const ExplorerState& state, ExplorerState fallback = {});
+
 }  // namespace tarvel

@@ -12,6 +12,7 @@
 
 #include "orbit_axis_ticks.h"
 #include "orbit_view.h"
+#include "utf8_text.h"
 
 namespace tarvel::orbit_style {
 
@@ -31,14 +32,6 @@ constexpr int kLabelGap = 3;
 constexpr int kRLabelSpacing = 16;
 constexpr int kXLabelSpacing = 24;
 constexpr int kStatusPadding = 6;
-
-inline QString FromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-inline int ClampPixels(int pixels) {
-    return std::clamp(pixels, 1, kOrbitMaxPixels);
-}
 
 // The x ticks of a view drawn `height` pixels high.
 inline std::vector<OrbitTick> XTicks(const OrbitView& view, int height,

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -216,17 +217,17 @@ TEST(PaintedFigure, EveryFormatShowsWhatThePainterDraws) {
         painter.fillRect(QRect(0, 0, 5, 5), Qt::red);
     };
 
-    const QImage png = QImage::fromData(FigureBytes(source, FigureType::Png), "PNG");
+    const QImage png = QImage::fromData(FigureBytes(source, FigureType::Png).bytes, "PNG");
     ASSERT_EQ(png.size(), QSize(40, 30));
     EXPECT_EQ(png.pixelColor(20, 15), QColor(0, 0, 200));
     EXPECT_EQ(png.pixelColor(2, 2), QColor(Qt::red));
     EXPECT_EQ(png.pixelColor(35, 25), QColor(Qt::white));
 
-    const QImage svg = RenderSvg(FigureBytes(source, FigureType::Svg), QSize(40, 30));
+    const QImage svg = RenderSvg(FigureBytes(source, FigureType::Svg).bytes, QSize(40, 30));
     EXPECT_EQ(svg.pixelColor(20, 15), QColor(0, 0, 200));
     EXPECT_EQ(svg.pixelColor(2, 2), QColor(Qt::red));
 
-    const QString pdf = QString::fromLatin1(FigureBytes(source, FigureType::Pdf));
+    const QString pdf = QString::fromLatin1(FigureBytes(source, FigureType::Pdf).bytes);
     const QRegularExpressionMatch box =
         QRegularExpression(
             QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)\\s*\\]"))
@@ -262,6 +263,52 @@ TEST_F(FigureTest, DialogOffersTheTypesWithTheCaptionAsNameAndRemembersTheLastSa
     EXPECT_EQ(next.defaultExtension, ".pdf");
     EXPECT_EQ(next.selectedFilter, FilterIndexOf(FigureType::Pdf));
 }
+
+// A save that writes nothing leaves the next dialog where the last good one
+// was: a folder that failed (say /proc) may even hang the dialog opened in it.
+struct FailedSaveRow {
+    const char* name;
+    const char* path;  // in the test's folder
+    FigureType type;
+    const char* existingFile;    // made before the save; empty for none
+    const char* existingFolder;  // likewise
+};
+
+void PrintTo(const FailedSaveRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class FailedSave : public FigureTest, public ::testing::WithParamInterface<FailedSaveRow> {};
+
+TEST_P(FailedSave, KeepsTheLastGoodFolderAndTypeForTheNextDialog) {
+    const FailedSaveRow& row = GetParam();
+    Show({"wave", FORMAT_WAVE, 0});
+    ASSERT_TRUE(QDir(folder.path()).mkpath("good"));
+    ASSERT_TRUE(QDir(folder.path()).mkpath("bad"));
+    ASSERT_TRUE(SaveAs(PathOf("good/plot.png"), FigureType::Png));
+    if (*row.existingFile != '\0') {
+        WriteBytes(PathOf(row.existingFile), "old");
+    }
+    if (*row.existingFolder != '\0') {
+        ASSERT_TRUE(QDir(folder.path()).mkpath(row.existingFolder));
+    }
+
+    EXPECT_FALSE(SaveAs(PathOf(row.path), row.type));
+
+    SaveFigure(services, window->Figure());  // cancelled
+    const FileDialogRequest& next = services.saveRequests.back();
+    EXPECT_EQ(next.initialFolder, PathOf("good").toStdString());
+    EXPECT_EQ(next.selectedFilter, FilterIndexOf(FigureType::Png));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, FailedSave,
+    ::testing::Values(FailedSaveRow{"folder missing", "bad/missing/plot.svg", FigureType::Svg, "",
+                                    ""},
+                      FailedSaveRow{"a folder in the file's place", "bad/taken.pdf",
+                                    FigureType::Pdf, "", "bad/taken.pdf"},
+                      FailedSaveRow{"completed name exists, replacing declined", "bad/kept",
+                                    FigureType::Svg, "bad/kept.svg", ""}));
 
 TEST_F(FigureTest, CancelWritesNothingAndSaysNothing) {
     Show({"wave", FORMAT_WAVE, 0});
@@ -435,28 +482,57 @@ TEST(FigureMessages, EachWriteFailureSaysWhatHappened) {
               "The file may be incomplete.");
 }
 
-// A figure beyond a picture's reach: saved, copied, each says so over the
-// window it came from.
-TEST_F(FigureTest, AFigureTooLargeIsReportedInEveryWay) {
+// A figure that cannot be made: saved, copied, each says why over the window
+// it came from, and nothing is written.
+struct UnmadeRow {
+    const char* name;
+    int width;
+    int height;
+    double ratio;
+    const char* reason;
+};
+
+void PrintTo(const UnmadeRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class UnmadeFigure : public FigureTest, public ::testing::WithParamInterface<UnmadeRow> {};
+
+TEST_P(UnmadeFigure, SaveAndCopySayWhy) {
+    const UnmadeRow& row = GetParam();
     FigureSource source;
-    source.width = 40000;
-    source.height = 10;
-    source.caption = "huge";
+    source.width = row.width;
+    source.height = row.height;
+    source.devicePixelRatio = row.ratio;
+    source.caption = "unmade";
     QWidget asking;
-    services.fileDialogAnswers.push_back(PathOf("huge.png").toStdString());
+    services.fileDialogAnswers.push_back(PathOf("unmade.png").toStdString());
     EXPECT_FALSE(SaveFigure(services, source, &asking));
     EXPECT_FALSE(CopyFigure(services, source, &asking));
-    const std::string path = PathOf("huge.png").toStdString();
-    EXPECT_EQ(services.messages,
-              (std::vector<FakeServices::Message>{
-                  {"Cannot make the figure \"" + path +
-                       "\": 40000 x 10 pixels is more than a picture can hold.",
-                   MessageKind::Error},
-                  {"Cannot copy the figure: 40000 x 10 pixels is more than a picture can hold.",
-                   MessageKind::Error}}));
+    const std::string path = PathOf("unmade.png").toStdString();
+    std::vector<std::string> texts;
+    for (const FakeServices::Message& message : services.messages) {
+        texts.push_back(message.text);
+        EXPECT_EQ(message.kind, MessageKind::Error);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "Cannot make the figure \"" + path + "\": " + row.reason + ".",
+                         std::string("Cannot copy the figure: ") + row.reason + "."}));
     EXPECT_EQ(services.shownOver, (std::vector<QWidget*>{&asking, &asking}));
-    EXPECT_FALSE(QFileInfo::exists(PathOf("huge.png")));
+    EXPECT_FALSE(QFileInfo::exists(PathOf("unmade.png")));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, UnmadeFigure,
+    ::testing::Values(
+        UnmadeRow{"too wide", 40000, 10, 1.0, "40000 x 10 pixels is more than a picture can hold"},
+        UnmadeRow{"too wide at the screen's ratio", 20000, 10, 2.0,
+                  "20000 x 10 pixels at a device pixel ratio of 2 is more than a picture can hold"},
+        UnmadeRow{"no width", 0, 10, 1.0, "0 x 10 pixels hold no picture"},
+        UnmadeRow{"a ratio that is not a number", 40, 30, std::nan(""),
+                  "a device pixel ratio of nan cannot be drawn at"},
+        UnmadeRow{"a ratio beyond reach", 40, 30, 1e6,
+                  "a device pixel ratio of 1e+06 cannot be drawn at"}));
 
 TEST_F(FigureTest, PrintGoesThroughTheDialogAndFillsOnePage) {
     Show({"wave", FORMAT_WAVE, 1});

@@ -107,7 +107,7 @@ class GifTest : public ::testing::Test {
         window->ShowRun(format, 5, r, x0, flag);
         services.RunAllPauses();
         ASSERT_FALSE(window->IsAnimating());
-        ASSERT_TRUE(Decode(FigureBytes(window->Figure(), FigureType::Gif), gif));
+        ASSERT_TRUE(Decode(FigureBytes(window->Figure(), FigureType::Gif).bytes, gif));
         ASSERT_FALSE(gif.frames.empty());
     }
     QImage Shown() const { return window->BackingImage().convertToFormat(QImage::Format_RGB32); }
@@ -152,7 +152,7 @@ TEST_F(GifTest, TheFramesShowTheDrawingAsItWasWhenTheirPausesBegan) {
     while (services.ResumePause()) {
         atPauses.push_back(Shown());
     }
-    ASSERT_TRUE(Decode(FigureBytes(window->Figure(), FigureType::Gif), gif));
+    ASSERT_TRUE(Decode(FigureBytes(window->Figure(), FigureType::Gif).bytes, gif));
     ASSERT_EQ(gif.frames.size(), atPauses.size());
     for (std::size_t i = 0; i < atPauses.size(); ++i) {
         EXPECT_TRUE(gif.frames[i] == atPauses[i]) << "frame " << i;

@@ -5,101 +5,23 @@
 // measured against the figure's height.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QFile>
 #include <QImage>
-#include <QPainter>
-#include <QProcess>
-#include <QSvgRenderer>
 #include <QTemporaryDir>
-#include <QTest>
 #include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "explorer_link.h"
 #include "explorer_window.h"
-#include "figure_naming.h"
+#include "figure_through_keys.h"
 #include "orbit_window.h"
 #include "orbit_window_fixture.h"
-#include "services_fake.h"
 #include "spin_until.h"
 
 namespace tarvel {
 namespace {
 
-enum class Output { Png, PngDouble, Svg, Pdf, Printed };
-
-const char* NameOf(Output output) {
-    switch (output) {
-        case Output::Png:
-            return "PNG";
-        case Output::PngDouble:
-            return "PNG x2";
-        case Output::Svg:
-            return "SVG";
-        case Output::Pdf:
-            return "PDF";
-        case Output::Printed:
-            return "printed page";
-    }
-    return "";
-}
-
-class ExplorerLinkStub : public ExplorerLink {
-  public:
-    ExplorerValues DialogValues() override { return {}; }
-    void SetValues(double /*r*/, double /*x0*/) override {}
-};
-
-// A PDF page as an image, `dpi` pixels to the inch; null without pdftoppm.
-QImage RasterisedPdf(const QString& pdf, int dpi) {
-    const QString tool = QStringLiteral(TARVEL_PDFTOPPM);
-    if (tool.isEmpty()) {
-        return {};
-    }
-    const QString stem = pdf + QStringLiteral(".page");
-    QProcess process;
-    process.start(tool, {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
-                         QStringLiteral("-singlefile"), pdf, stem});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-        return {};
-    }
-    return QImage(stem + QStringLiteral(".png"));
-}
-
-// The figure of `window` (whose figure keys go to `services`) in `output`, as
-// an image; SVG and PDF rasterised at about four pixels to the window's one.
-QImage Figure(QWidget& window, FakeServices& services, Output output, const QTemporaryDir& folder) {
-    QApplication::setActiveWindow(&window);
-    const QString path = folder.filePath(QStringLiteral("figure%1").arg(static_cast<int>(output)));
-    if (output == Output::Printed) {
-        services.printAnswers.push_back(path.toStdString() + ".pdf");
-        QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
-        return RasterisedPdf(path + ".pdf", 300);
-    }
-    const FigureType type = output == Output::Png         ? FigureType::Png
-                            : output == Output::PngDouble ? FigureType::PngDouble
-                            : output == Output::Svg       ? FigureType::Svg
-                                                          : FigureType::Pdf;
-    const QString file = path + QString::fromStdString(FigureExtension(type));
-    services.fileDialogAnswers.push_back(file.toStdString());
-    services.fileTypeAnswers.push_back(FilterIndexOf(type));
-    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
-    if (output == Output::Svg) {
-        QSvgRenderer svg(file);
-        QImage image(window.size() * 4, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        svg.render(&painter);
-        return image;
-    }
-    if (output == Output::Pdf) {
-        return RasterisedPdf(file, 4 * 72);  // one point per window pixel
-    }
-    return QImage(file);
-}
+using namespace figure_through_keys;
 
 // The ink of the line under the plot in window pixels: the height and width
 // of the dark pixels in the bottom `barHeight` window pixels of the figure,
@@ -137,15 +59,15 @@ std::optional<Ink> LineInk(const QImage& image, QSize window, int barHeight) {
 void ExpectTextKeepsItsSize(QWidget& window, FakeServices& services, int barHeight) {
     const QTemporaryDir folder;
     const std::optional<Ink> png =
-        LineInk(Figure(window, services, Output::Png, folder), window.size(), barHeight);
+        LineInk(Figure(window, services, Output::Png, folder, 1), window.size(), barHeight);
     ASSERT_TRUE(png);
     ASSERT_GT(png->height, 8);
     ASSERT_GT(png->width, 100);
     for (const Output output : {Output::PngDouble, Output::Svg, Output::Pdf, Output::Printed}) {
         SCOPED_TRACE(NameOf(output));
-        const QImage image = Figure(window, services, output, folder);
+        const QImage image = Figure(window, services, output, folder, 4);
         if (image.isNull() && (output == Output::Pdf || output == Output::Printed) &&
-            QStringLiteral(TARVEL_PDFTOPPM).isEmpty()) {
+            !CanRasterisePdf()) {
             continue;  // no pdftoppm: CMake said so
         }
         const std::optional<Ink> ink = LineInk(image, window.size(), barHeight);

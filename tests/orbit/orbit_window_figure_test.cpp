@@ -109,7 +109,7 @@ TEST_F(OrbitWindowTest, AVectorFigureOfTheStandInHoldsOnlyItsPart) {
     source.width = window->width();
     source.height = window->height();
     source.paint = window->RecordFigure();
-    const std::vector<QSize> sizes = EmbeddedImageSizes(FigureBytes(source, FigureType::Svg));
+    const std::vector<QSize> sizes = EmbeddedImageSizes(FigureBytes(source, FigureType::Svg).bytes);
     EXPECT_EQ(sizes, (std::vector<QSize>{QSize(200, 200), QSize(200, OrbitWindow::kStripHeight)}));
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -297,6 +298,34 @@ TEST(ExplorerModel, CurveAndCountsFollowTheRequest) {
     EXPECT_EQ(clamped->curve.size(), static_cast<std::size_t>(kExplorerMaxCurveSamples));
     EXPECT_EQ(clamped->density.size(), 1u);
     EXPECT_EQ(clamped->series.size(), 11u);
+}
+
+// A request is computed within the limits; a value that is not finite takes
+// the default state's, so no NaN reaches the series, the bins or the readings.
+TEST(ExplorerModel, ARequestOutsideTheLimitsIsComputedWithinThem) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    const ExplorerState defaults;
+    struct Row {
+        const char* name;
+        ExplorerState asked;
+        ExplorerState computed;
+    };
+    const Row rows[] = {
+        {"r NaN: the default r", {kNaN, 0.5, 2, 50}, {defaults.r, 0.5, 2, 50}},
+        {"r infinite: the default r", {-kInfinity, 0.5, 2, 50}, {defaults.r, 0.5, 2, 50}},
+        {"x0 NaN: the default x0", {3.2, kNaN, 1, 50}, {3.2, defaults.x0, 1, 50}},
+        {"beyond every limit: the limits", {7, -1, 12, 1 << 30}, {5, 0, 8, kExplorerMaxN}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ExplorerRequest request;
+        request.state = row.asked;
+        const auto frame = ComputeExplorerFrame(request);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->request.state, row.computed);
+        EXPECT_EQ(frame->series[0], row.computed.x0);
+    }
 }
 
 TEST(ExplorerModel, AStopRequestGivesNothing) {

@@ -65,6 +65,34 @@ TEST(ExplorerState, MovesLandOnTheDecimalAndKeepTheLimits) {
     }
 }
 
+// A state set as a whole (a window's, a request's): a value that is not
+// finite keeps the one shown so far, or takes the default's with none shown.
+TEST(ExplorerState, WithinLimitsKeepsTheShownValueForOneNotFinite) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    const ExplorerState shown{3.5, 0.25, 3, 400};
+    struct Row {
+        const char* name;
+        ExplorerState result;
+        ExplorerState expected;
+    };
+    const Row rows[] = {
+        {"r NaN keeps the shown r", WithinLimits({kNaN, 0.5, 2, 50}, shown), {3.5, 0.5, 2, 50}},
+        {"x0 infinite keeps the shown x0",
+         WithinLimits({3, kInfinity, 2, 50}, shown),
+         {3, 0.25, 2, 50}},
+        {"nothing shown: the default's", WithinLimits({kNaN, kNaN, 2, 50}), {3.8, 0.9, 2, 50}},
+        {"a shown NaN too: the default's",
+         WithinLimits({kNaN, 0.5, 2, 50}, {kNaN, 0.5, 1, 10}),
+         {3.8, 0.5, 2, 50}},
+        {"beyond the limits: clamped", WithinLimits({-2, 3, 0, 5}, shown), {0, 1, 1, 10}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.result, row.expected);
+    }
+}
+
 TEST(ExplorerState, KAndNStayInTheirRanges) {
     ExplorerState state;
     EXPECT_EQ(state.k, 1);
