@@ -1,6 +1,7 @@
 // The main dialog's link to the explorer window: it opens the one explorer,
 // gives it the r and x(0) a run would take, takes its r and x(0) back into the
-// boxes, and keeps the explorer and the orbit diagram on the same r.
+// boxes (the orbit diagram follows the new x(0)), and keeps the explorer and
+// the orbit diagram on the same r.
 #include "tarvel_dlg.h"
 
 #include <QLineEdit>
@@ -82,6 +83,11 @@ void CtarvelDlg::SetValues(double r, double x0) {
         DDX_Text(pDX, IDC_R, m_dR);
         DDX_Text(pDX, IDC_X0, m_dX0);
     });
+    // The diagram names the x(0) it was computed from, so it follows as after
+    // a run.
+    if (m_pOrbitWindow) {
+        m_pOrbitWindow->OnDialogX0Changed();
+    }
 }
 
 void CtarvelDlg::SweepR(double r) {

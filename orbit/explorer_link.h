@@ -17,7 +17,8 @@ class ExplorerLink {
     // The r and x(0) of the dialog's boxes when they pass its checks,
     // otherwise the last ones that did. Shows no message.
     virtual ExplorerValues DialogValues() = 0;
-    // Puts r and x(0) into the dialog's boxes; runs nothing.
+    // Puts r and x(0) into the dialog's boxes; runs nothing, but what follows
+    // the dialog's x(0) (the orbit diagram) follows.
     virtual void SetValues(double r, double x0) = 0;
 };
 

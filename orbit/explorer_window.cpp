@@ -31,7 +31,11 @@ int SliderPosition(double value) {
 
 }  // namespace
 
-ExplorerWindow::ExplorerWindow(ExplorerLink& link) : QWidget(nullptr), m_link(link) {
+ExplorerWindow::ExplorerWindow(ExplorerLink& link)
+    : QWidget(nullptr),
+      m_link(link),
+      m_frames([this](const ExplorerRequest& request) { m_job->Submit(request); },
+               [this] { m_job->Cancel(); }) {
     // First, before anything asks for the window's accessible interface.
     m_statusLine = new StatusLineAccessible(
         *this, [this] { return StatusText(); }, [this] { return Layout().status; });
@@ -150,12 +154,11 @@ void ExplorerWindow::ShowStateInControls() {
 }
 
 void ExplorerWindow::Request() {
-    const ExplorerRequest request = ExplorerRequestFor(m_state, Layout(), devicePixelRatioF());
-    if ((m_frame && m_frame->request == request) || (m_requested && *m_requested == request)) {
+    if (!isVisible()) {
+        m_frames.Stop();
         return;
     }
-    m_requested = request;
-    m_job->Submit(request);
+    m_frames.Want(ExplorerRequestFor(m_state, Layout(), devicePixelRatioF()));
 }
 
 void ExplorerWindow::OnFrameReady() {
@@ -163,9 +166,10 @@ void ExplorerWindow::OnFrameReady() {
     if (!frame) {
         return;
     }
-    m_frame = std::move(frame);
-    m_requested.reset();
-    update();
+    const ExplorerRequest request = frame->request;
+    if (m_frames.Arrive(request, std::move(*frame))) {
+        update();
+    }
 }
 
 void ExplorerWindow::OnHome() {
@@ -225,6 +229,7 @@ void ExplorerWindow::showEvent(QShowEvent* event) {
 void ExplorerWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     if (event->isAccepted()) {
+        m_frames.Stop();
         m_open = false;
         if (m_markerChanged) {
             m_markerChanged(std::nullopt);

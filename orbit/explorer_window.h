@@ -4,8 +4,10 @@
 //
 // Every change stores the new state, shows it in the caption and the sliders
 // and asks for its frame; frames are computed off the GUI thread
-// (ExplorerJob), only the newest request's frame is ever shown, and painting
-// draws whatever frame is newest. A burst of changes so gives a few paints.
+// (ExplorerJob), only the newest request's frame is ever shown (NewestRequest:
+// a change back to the frame on screen cancels the one on its way), and
+// painting draws whatever frame is newest. A burst of changes so gives a few
+// paints. A closed window computes nothing; it asks again when shown.
 //
 // Keys: Left/Right r by 0.001 (Shift 0.0001, Ctrl 0.01), Up/Down x(0) the
 // same, 1 to 8 the iterate k, [ and ] halve or double N, Home the dialog's
@@ -24,6 +26,7 @@
 #include "explorer_link.h"
 #include "explorer_model.h"
 #include "explorer_panels.h"
+#include "newest_request.h"
 
 class QLabel;
 class QSlider;
@@ -50,7 +53,11 @@ class ExplorerWindow : public QWidget {
 
     const ExplorerState& State() const { return m_state; }
     // The frame on screen, perhaps of an earlier state.
-    const ExplorerFrame* ShownFrame() const { return m_frame ? &*m_frame : nullptr; }
+    const ExplorerFrame* ShownFrame() const {
+        return m_frames.Shown() ? &*m_frames.Shown() : nullptr;
+    }
+    // A frame is on its way.
+    bool IsComputing() const { return m_frames.Computing(); }
     ExplorerLayout Layout() const;
     QString StatusText() const;
     QSlider& RSlider() const { return *m_r.slider; }
@@ -97,8 +104,8 @@ class ExplorerWindow : public QWidget {
     void BuildControls();
     void PlaceControls();
     void ShowStateInControls();
-    // Asks for the frame of the current state at the current size unless it
-    // is on screen or on its way.
+    // Asks for the frame of the current state at the current size while the
+    // window is shown; nothing while it is closed.
     void Request();
     void OnFrameReady();
     // The sliders' row into a figure.
@@ -108,8 +115,8 @@ class ExplorerWindow : public QWidget {
     // The status line as text for a screen reader; a child of the window.
     StatusLineAccessible* m_statusLine = nullptr;
     ExplorerState m_state;
-    std::optional<ExplorerFrame> m_frame;
-    std::optional<ExplorerRequest> m_requested;
+    // The frame on screen and the request on its way to the job.
+    NewestRequest<ExplorerRequest, ExplorerFrame> m_frames;
     std::function<void(std::optional<double>)> m_markerChanged;
     bool m_open = false;  // shown and not closed since
     bool m_dragging = false;

@@ -108,7 +108,10 @@ std::string OrbitValuesText(const std::string& figureLine, const OrbitView& view
     const std::size_t columns = std::min({period.size(), lyapunov.size(), escape.size()});
     const int width = static_cast<int>(columns);
     for (std::size_t column = 0; column < columns; ++column) {
-        text += OrbitColumnDecimal(view, width, static_cast<int>(column)).text;
+        // The r computed, which the column's shortest name is not: lambda
+        // moves within a column.
+        const double r = OrbitColumnR(view, width, static_cast<int>(column));
+        text += ShortestDecimal(r, [r](double read) { return read == r; }).text;
         text += FormatText("\t%d\t", period[column]);
         if (escape[column] >= 0) {
             text += FormatText("\t%d", escape[column]);

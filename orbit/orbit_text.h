@@ -45,9 +45,10 @@ std::string OrbitFigureLine(const OrbitView& view, int width, int height, double
                             int plotted);
 
 // What Ctrl+C copies as text: the figure's line, then a header row and one
-// row per column, tab-separated: the column's r (in the fewest digits that
-// name it), its period (0: none), lambda, and the step at which its orbit left
-// [0, 1] (empty when it stayed inside; lambda is then empty too).
+// row per column, tab-separated: the r the column was computed at (its
+// centre, in the fewest digits that read as itself), its period (0: none),
+// lambda, and the step at which its orbit left [0, 1] (empty when it stayed
+// inside; lambda is then empty too).
 std::string OrbitValuesText(const std::string& figureLine, const OrbitView& view,
                             std::span<const int> period, std::span<const double> lyapunov,
                             std::span<const int> escape);

@@ -28,7 +28,11 @@ namespace tarvel {
 
 using namespace orbit_style;
 
-OrbitWindow::OrbitWindow(OrbitDiagramLink& link) : QWidget(nullptr), m_link(link) {
+OrbitWindow::OrbitWindow(OrbitDiagramLink& link)
+    : QWidget(nullptr),
+      m_link(link),
+      m_diagrams([this](const OrbitRequest& request) { m_job->Submit(request); },
+                 [this] { m_job->Cancel(); }) {
     // First, before anything asks for the window's accessible interface.
     m_statusLine = new StatusLineAccessible(
         *this, [this] { return StatusText(); },
@@ -92,14 +96,19 @@ QRect OrbitWindow::StripRect() const {
     return QRect(area.left(), area.bottom() + 1 + kStripGap, area.width(), kStripHeight);
 }
 
+OrbitRequest OrbitWindow::LabelledRequest() const {
+    return Drawn() ? Drawn()->request : CurrentRequest();
+}
+
 QString OrbitWindow::StatusText() const {
+    const OrbitRequest labelled = LabelledRequest();
     OrbitStatus status;
-    status.transient = m_transient;
-    status.plotted = m_plotted;
-    status.computing = m_computing;
+    status.transient = labelled.transient;
+    status.plotted = labelled.plotted;
+    status.computing = IsComputing();
     status.outOfMemory = m_outOfMemory;
     status.zoomLimit = m_navigator.ZoomLimit();
-    const double x0 = m_link.X0();
+    const double x0 = labelled.x0;
     status.x0 = ShortestDecimal(x0, [x0](double read) { return read == x0; }).text;
     const QRect area = DiagramRect();
     const int column = m_mouse ? ReadoutColumnAt(*m_mouse) : -1;
@@ -110,13 +119,14 @@ QString OrbitWindow::StatusText() const {
         }
         // Of the device columns under the logical one, the one holding the r
         // shown.
+        const DrawnDiagram* drawn = Drawn();
         const int device =
-            DrawnIsCurrent() ? OrbitColumnOf(View(), m_drawn->request.width, status.r->value) : -1;
+            DrawnIsCurrent() ? OrbitColumnOf(View(), drawn->request.width, status.r->value) : -1;
         if (device >= 0) {
             const auto at = static_cast<std::size_t>(device);
-            status.period = m_drawn->period[at];
-            status.lyapunov = m_drawn->lyapunov[at];
-            status.escape = m_drawn->escape[at];
+            status.period = drawn->period[at];
+            status.lyapunov = drawn->lyapunov[at];
+            status.escape = drawn->escape[at];
         }
     }
     return FromUtf8(OrbitStatusText(status));
@@ -129,11 +139,16 @@ void OrbitWindow::SetMarkerR(double r) {
 
 void OrbitWindow::OnDialogRun(double r) {
     SetMarkerR(r);
-    if (m_drawn && m_drawn->request.x0 != m_link.X0()) {
+    OnDialogX0Changed();
+}
+
+void OrbitWindow::OnDialogX0Changed() {
+    if (Drawn() && Drawn()->request.x0 != m_link.X0()) {
         m_navigator.ClearZoomLimit();
     }
     // Reads the dialog's x(0); nothing to do when it is the one drawn.
     Recompute();
+    update();
 }
 
 void OrbitWindow::SetExplorerMarkerR(std::optional<double> r) {
@@ -163,9 +178,10 @@ void OrbitWindow::ApplyView() {
 
 void OrbitWindow::Describe() {
     const QRect area = DiagramRect();
+    const OrbitRequest labelled = LabelledRequest();
     setAccessibleName(windowTitle());
-    setAccessibleDescription(
-        FromUtf8(OrbitDescription(View(), area.width(), area.height(), m_transient, m_plotted)));
+    setAccessibleDescription(FromUtf8(OrbitDescription(View(), area.width(), area.height(),
+                                                       labelled.transient, labelled.plotted)));
 }
 
 void OrbitWindow::AfterNavigation(bool viewChanged) {
@@ -188,34 +204,24 @@ OrbitRequest OrbitWindow::CurrentRequest() const {
 }
 
 bool OrbitWindow::DrawnIsCurrent() const {
-    if (!m_drawn) {
+    if (!Drawn()) {
         return false;
     }
     const OrbitRequest current = CurrentRequest();
-    const OrbitRequest& drawn = m_drawn->request;
+    const OrbitRequest& drawn = Drawn()->request;
     return drawn.view == current.view && drawn.width == current.width &&
            drawn.height == current.height;
 }
 
 void OrbitWindow::Recompute() {
-    if (!isVisible()) {
-        return;
-    }
     const OrbitRequest request = CurrentRequest();
-    if ((m_drawn && m_drawn->request == request) || !IsValidOrbitRequest(request)) {
-        // Already on screen (say, back at the size it was drawn for), or
-        // nothing to compute.
-        m_job->Cancel();
-        m_computing = false;
+    if (!isVisible() || !IsValidOrbitRequest(request)) {
+        m_diagrams.Stop();
         return;
     }
-    if (m_computing && m_requested == request) {
-        return;
+    if (m_diagrams.Want(request)) {
+        m_outOfMemory = false;
     }
-    m_requested = request;
-    m_computing = true;
-    m_outOfMemory = false;
-    m_job->Submit(request);
 }
 
 void OrbitWindow::OnDiagramReady() {
@@ -224,7 +230,7 @@ void OrbitWindow::OnDiagramReady() {
     if (!diagram) {
         if (m_job->TakeOutOfMemory()) {
             // The old picture stays; the status line says why no new one came.
-            m_computing = false;
+            m_diagrams.Fail();
             m_outOfMemory = true;
             update();
         }
@@ -239,9 +245,12 @@ void OrbitWindow::OnDiagramReady() {
     drawn.lyapunov = std::move(diagram->lyapunov);
     drawn.period = std::move(diagram->period);
     drawn.escape = std::move(diagram->escape);
-    m_drawn = std::make_shared<const DrawnDiagram>(std::move(drawn));
-    m_computing = false;
-    update();
+    const OrbitRequest request = drawn.request;
+    if (m_diagrams.Arrive(request, std::make_shared<const DrawnDiagram>(std::move(drawn)))) {
+        // Its counts are what the description names now.
+        Describe();
+        update();
+    }
 }
 
 void OrbitWindow::EnableFigureKeys(Services& services) {
@@ -255,10 +264,12 @@ void OrbitWindow::EnableFigureKeys(Services& services) {
     new FigureActions(*this, services, [this] {
         FigureSource source = FigureSourceOf(*this);
         source.paint = RecordFigure();
-        // The numbers of the diagram on screen, when it is of the current view.
+        // The numbers of the diagram on screen, when it is of the current view,
+        // each row at the r its column was computed at.
         if (DrawnIsCurrent()) {
-            source.values = OrbitValuesText(FigureLine().toStdString(), View(), m_drawn->period,
-                                            m_drawn->lyapunov, m_drawn->escape);
+            const DrawnDiagram& drawn = *Drawn();
+            source.values = OrbitValuesText(FigureLine().toStdString(), drawn.request.view,
+                                            drawn.period, drawn.lyapunov, drawn.escape);
         }
         return source;
     });
@@ -270,8 +281,9 @@ std::function<void(QPainter&)> OrbitWindow::RecordFigure() const {
 
 QString OrbitWindow::FigureLine() const {
     const QRect area = DiagramRect();
-    return FromUtf8(
-        OrbitFigureLine(View(), area.width(), area.height(), m_link.X0(), m_transient, m_plotted));
+    const OrbitRequest labelled = LabelledRequest();
+    return FromUtf8(OrbitFigureLine(View(), area.width(), area.height(), labelled.x0,
+                                    labelled.transient, labelled.plotted));
 }
 
 void OrbitWindow::showEvent(QShowEvent* event) {
@@ -280,8 +292,7 @@ void OrbitWindow::showEvent(QShowEvent* event) {
 }
 
 void OrbitWindow::closeEvent(QCloseEvent* event) {
-    m_job->Cancel();
-    m_computing = false;
+    m_diagrams.Stop();
     m_dragStart.reset();
     QWidget::closeEvent(event);
 }

@@ -6,7 +6,10 @@
 //
 // The diagram is computed off the GUI thread (OrbitJob, on every core): a new
 // view or size cancels the computation in progress, and the previous picture,
-// mapped onto the new view, stays until the new one is ready.
+// mapped onto the new view, stays until the new one is ready. What labels the
+// diagram (the status line's and the figure's x(0) and counts, the copied
+// values, the description) is of the request it was computed with, so a
+// label never names a diagram still on its way.
 //
 // Mouse: a click puts the column's r into the dialog's r box, a double-click
 // also runs the plane plot; a drag zooms into its rectangle (a flat drag zooms
@@ -39,6 +42,7 @@
 #include <optional>
 #include <vector>
 
+#include "newest_request.h"
 #include "orbit_diagram.h"
 #include "orbit_navigator.h"
 #include "orbit_text.h"
@@ -98,11 +102,13 @@ class OrbitWindow : public QWidget {
     QRect StripRect() const;
     int Transient() const { return m_transient; }
     int Plotted() const { return m_plotted; }
-    bool IsComputing() const { return m_computing; }
+    bool IsComputing() const { return m_diagrams.Computing(); }
     // The newest computation ran out of memory (cleared by the next one).
     bool RanOutOfMemory() const { return m_outOfMemory; }
     // Null until the first diagram is ready.
-    const DrawnDiagram* Drawn() const { return m_drawn.get(); }
+    const DrawnDiagram* Drawn() const {
+        return m_diagrams.Shown() ? m_diagrams.Shown()->get() : nullptr;
+    }
     // What the window asks the job for now: the current view, size (at
     // device pixels), x(0) and iterations.
     OrbitRequest CurrentRequest() const;
@@ -118,8 +124,8 @@ class OrbitWindow : public QWidget {
     KeysHelpWindow* KeysHelpOpened() const { return m_keysHelp; }
     std::optional<double> ExplorerMarkerR() const { return m_explorerR; }
     QString StatusText() const;
-    // A figure's line under the plot: the view, x(0) and the counts; never the
-    // hint, "computing..." or the mouse's readout.
+    // A figure's line under the plot: the view, and the x(0) and counts of the
+    // diagram drawn; never the hint, "computing..." or the mouse's readout.
     QString FigureLine() const;
     // The window as a figure, recorded now: paints it on any painter, in
     // logical pixels, as it was at this call.
@@ -130,6 +136,9 @@ class OrbitWindow : public QWidget {
     // The main dialog ran r: the marker moves there, and the diagram is
     // computed again when the dialog's x(0) is not the one it was drawn from.
     void OnDialogRun(double r);
+    // The dialog's x(0) was set without a run (the explorer's Enter): the
+    // diagram is computed again as after a run; the run's marker stays.
+    void OnDialogX0Changed();
     // The explorer's r, a second marker, solid and in a colour of its own;
     // nothing while the explorer is closed.
     void SetExplorerMarkerR(std::optional<double> r);
@@ -194,9 +203,13 @@ class OrbitWindow : public QWidget {
     // After a navigator call: the new view applied, or the status repainted.
     void AfterNavigation(bool viewChanged);
     void SetIterations(int count);
-    // Asks the job for the current view at the current size unless that is
-    // on screen or on its way already.
+    // Asks for the diagram of the current request while the window is shown
+    // and the request is valid (NewestRequest: on screen or on its way
+    // already costs nothing); otherwise cancels what is on its way.
     void Recompute();
+    // The x(0) and counts the labels name: those of the diagram drawn, or of
+    // the current request before the first one.
+    OrbitRequest LabelledRequest() const;
     void OnDiagramReady();
 
     // What a paint draws, taken at one moment: the screen's at each paint, a
@@ -238,11 +251,10 @@ class OrbitWindow : public QWidget {
     std::optional<double> m_explorerR;
     int m_diagramLeft = kLeftMargin;
 
-    OrbitRequest m_requested;
-    bool m_computing = false;
     bool m_outOfMemory = false;
-    // Shared with the frames painted or recorded from it.
-    std::shared_ptr<const DrawnDiagram> m_drawn;
+    // The diagram drawn, shared with the frames painted or recorded from it,
+    // and the request on its way to the job.
+    NewestRequest<OrbitRequest, std::shared_ptr<const DrawnDiagram>> m_diagrams;
 
     std::optional<QPoint> m_dragStart;
     QPoint m_dragEnd;

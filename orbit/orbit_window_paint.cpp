@@ -43,7 +43,7 @@ OrbitWindow::Frame OrbitWindow::TakeFrame(bool figure) const {
     const OrbitRequest current = CurrentRequest();
     frame.devicePixels = QSize(current.width, current.height);
     frame.view = View();
-    frame.drawn = m_drawn;
+    frame.drawn = m_diagrams.Shown().value_or(nullptr);
     frame.markerR = m_markerR;
     frame.explorerR = m_explorerR;
     frame.cascadeMarks = m_cascadeMarksShown;

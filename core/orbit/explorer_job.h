@@ -21,6 +21,8 @@ class ExplorerJob {
     // job's thread.
 
     void Submit(const ExplorerRequest& request) { m_worker.Submit(request); }
+    // Stops the request in progress and drops any waiting one.
+    void Cancel() { m_worker.Cancel(); }
     // The newest request's frame, taken out; nothing when it is not finished
     // yet, was taken already, or a newer request came since.
     std::optional<ExplorerFrame> Take() { return m_worker.Take(); }

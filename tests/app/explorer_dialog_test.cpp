@@ -138,6 +138,28 @@ TEST_F(ExplorerDialogTest, TheOrbitDiagramAndTheExplorerShareR) {
     EXPECT_EQ(dlg->m_pPicture, nullptr);
 }
 
+TEST_F(ExplorerDialogTest, EnterRecomputesTheOrbitDiagramFromTheNewX0AsARunDoes) {
+    OrbitWindow* orbit = OpenOrbitWindow();
+    ASSERT_EQ(orbit->Drawn()->request.x0, 0.9);
+    const std::optional<double> runMarker = orbit->MarkerR();
+    dlg->OnExplorer();
+    ExplorerWindow* explorer = Explorer();
+    explorer->SetState(WithX0(explorer->State(), 0.25));
+    QTest::keyClick(explorer, Qt::Key_Return);
+    EXPECT_EQ(dlg->m_dX0, 0.25);
+    EXPECT_TRUE(orbit->IsComputing());
+    ASSERT_TRUE(SpinUntil([&] { return !orbit->IsComputing(); }));
+    EXPECT_EQ(orbit->Drawn()->request.x0, 0.25);
+    EXPECT_NE(orbit->FigureLine().indexOf("x(0) = 0.25   "), -1)
+        << orbit->FigureLine().toStdString();
+    EXPECT_EQ(orbit->MarkerR(), runMarker) << "Enter runs nothing: the last run's marker stays";
+
+    // Enter with x(0) unchanged computes nothing more.
+    QTest::keyClick(explorer, Qt::Key_Right);
+    QTest::keyClick(explorer, Qt::Key_Return);
+    EXPECT_FALSE(orbit->IsComputing());
+}
+
 TEST_F(ExplorerDialogTest, TheExplorersMarkerGoesWhenTheExplorerClosesOrGoes) {
     OrbitWindow* orbit = OpenOrbitWindow();
     dlg->OnExplorer();

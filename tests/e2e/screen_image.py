@@ -40,6 +40,13 @@ class ScreenImage:
     def same_pixels(self, other):
         return (self.width, self.height, self._rgb) == (other.width, other.height, other._rgb)
 
+    def same_rows(self, other, top, bottom):
+        """True when rows top .. bottom - 1 hold the same pixels in both."""
+        if self.width != other.width or not 0 <= top <= bottom <= min(self.height, other.height):
+            return False
+        start, end = top * self.width * 3, bottom * self.width * 3
+        return self._rgb[start:end] == other._rgb[start:end]
+
     def pixel(self, x, y):
         """The colour at (x, y) as 0xRRGGBB."""
         if not (0 <= x < self.width and 0 <= y < self.height):

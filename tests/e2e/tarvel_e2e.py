@@ -685,6 +685,190 @@ def explorer(session):
     expect_equal(session.desktop.all_visible_window_ids(), set(), "windows left on the screen")
 
 
+
+def key_burst(desktop, *keys):
+    """Presses keys with no delay between them: they reach the program before
+    it has computed anything for the first."""
+    subprocess.run(["xdotool", "key", "--delay", "0", *keys], env=desktop.env,
+                   capture_output=True, timeout=60, check=True)
+
+
+def explorer_panels_same(image, other):
+    """The three panels alike: the top three fifths of the window, above the
+    sliders and the status line, which follow the state at once."""
+    return image.same_rows(other, 0, image.height * 3 // 5)
+
+
+def expect_steady(desktop, window, condition, seconds, what):
+    """Screenshots the window for `seconds` and fails on the first one for
+    which `condition` no longer holds."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if not condition(desktop.screenshot(window)):
+            raise AssertionError(what)
+
+
+@scenario
+def explorer_back_before_frame(session):
+    """Right and then Left in the explorer, Left before the frame of
+    r = 3.801 is in: the panels stay those of r = 3.8, as the caption says, and
+    the frame of 3.801 never shows; a wheel notch up and back likewise. The
+    frame that must not come is watched for five times as long as a frame took
+    here."""
+    dialog = session.start()
+    session.desktop.wait_focus(dialog.window)
+    session.step("press Ctrl+E")
+    session.desktop.key("ctrl+e")
+    explorer_window = session.desktop.wait_window("^Explorer:")
+    expect_equal(explorer_window.name, EXPLORER_CAPTION, "explorer caption")
+    session.desktop.wait_focus(explorer_window)
+    shown = session.desktop.wait_image(explorer_window, cobweb_drawn, "the cobweb to be drawn")
+
+    session.step("press ] three times, each frame in before the next: slower frames")
+    for _ in range(3):
+        before = shown
+        session.desktop.key("bracketright")
+        shown = session.desktop.wait_image(
+            explorer_window, lambda image: not explorer_panels_same(image, before),
+            "the frame of the longer series")
+    at_3_8 = session.keep("explorer_3.8", explorer_window, shown)
+
+    session.step("press Right, and Left once its frame is in")
+    started = time.monotonic()
+    session.desktop.key("Right")
+    at_3_801 = session.desktop.wait_image(
+        explorer_window, lambda image: not explorer_panels_same(image, at_3_8),
+        "the frame of r = 3.801")
+    latency = time.monotonic() - started
+    expect_equal(explorer_caption(session.desktop, explorer_window),
+                 "Explorer: r = 3.801, x(0) = 0.9", "explorer caption")
+    session.keep("explorer_3.801", explorer_window, at_3_801)
+    session.desktop.key("Left")
+    session.desktop.wait_image(explorer_window,
+                               lambda image: explorer_panels_same(image, at_3_8),
+                               "the frame of r = 3.8 again")
+    hold = max(2.0, 5 * latency)
+
+    session.step(f"press Right and Left at once; watch the panels for {hold:.1f} s")
+    key_burst(session.desktop, "Right", "Left")
+    expect_steady(session.desktop, explorer_window,
+                  lambda image: explorer_panels_same(image, at_3_8), hold,
+                  "the panels left r = 3.8 for a frame the state had left")
+    expect_equal(explorer_caption(session.desktop, explorer_window), EXPLORER_CAPTION,
+                 "explorer caption")
+
+    session.step(f"a wheel notch up and back at once; watch the panels for {hold:.1f} s")
+    _, _, width, height = session.desktop.client_geometry(explorer_window)
+    subprocess.run(["xdotool", "mousemove", "--window", explorer_window.id, str(width * 3 // 4),
+                    str(height // 4), "click", "4", "click", "5"],
+                   env=session.desktop.env, capture_output=True, timeout=60, check=True)
+    expect_steady(session.desktop, explorer_window,
+                  lambda image: explorer_panels_same(image, at_3_8), hold,
+                  "the panels left r = 3.8 for a frame the state had left")
+    session.keep("explorer_after_round_trips", explorer_window)
+    expect_equal(explorer_caption(session.desktop, explorer_window), EXPLORER_CAPTION,
+                 "explorer caption")
+    move_aside(session.desktop, explorer_window)
+    session.end_with(dialog, "Escape")
+
+
+def first_line(text):
+    return text.split("\n", 1)[0]
+
+
+def value_rows(text):
+    """The copied values without the figure's line."""
+    return text.split("\n", 1)[1]
+
+
+def expect_same_rows(actual, expected, what):
+    """The copied values' rows alike; else the first row that differs."""
+    for number, (got, wanted) in enumerate(zip(actual.splitlines(), expected.splitlines())):
+        if got != wanted:
+            raise AssertionError(f"{what}: row {number} reads {got!r}, not {wanted!r}")
+    expect_equal(len(actual.splitlines()), len(expected.splitlines()), what + ": rows")
+
+
+@scenario
+def orbit_labels(session):
+    """What the orbit diagram's Ctrl+C copies is of the diagram on screen:
+    the line names the x(0) and counts it was computed with, each row the r
+    its column was computed at. + and Ctrl+C at once copy the old diagram under
+    its old counts; the explorer's Enter with x(0) = 0.25 computes the
+    diagram again from 0.25."""
+    dialog = session.start()
+    session.desktop.wait_focus(dialog.window)
+    session.step("press Ctrl+D")
+    session.desktop.key("ctrl+d")
+    orbit = session.desktop.wait_window("^Orbit Diagram")
+    _, _, width, height = session.desktop.client_geometry(orbit)
+    columns, rows = width - ORBIT_CHROME_WIDTH, height - ORBIT_CHROME_HEIGHT
+    session.desktop.wait_image(
+        orbit, lambda image: dark_runs(image, ORBIT_LEFT + orbit_column_of(2.8, columns),
+                                       rows) == 1,
+        "the orbit diagram to be drawn")
+    session.desktop.click(orbit, ORBIT_LEFT, height - 8)  # the status line
+    session.desktop.wait_focus(orbit)
+
+    session.step("Ctrl+C: each row at the r its column was computed at")
+    first = session.desktop.copy("ctrl+c")
+    expect_equal(first_line(first),
+                 "r from 2.5 to 4   x from 0 to 1   x(0) = 0.9   1000 + 1000 iterations",
+                 "the copied line")
+    copied_rows = value_rows(first).splitlines()[1:]
+    expect_equal(len(copied_rows), columns, "copied rows")
+    step = (ORBIT_R_MAX - ORBIT_R_MIN) / columns
+    for column, row in enumerate(copied_rows):
+        r = float(row.split("\t")[0])
+        expect_equal(r, ORBIT_R_MIN + (column + 0.5) * step, f"the r of copied row {column}")
+
+    session.step("press + and Ctrl+C at once")
+    marker = f"-- nothing copied yet {time.monotonic_ns()} --"
+    session.desktop.put_clipboard(marker)
+    key_burst(session.desktop, "plus", "ctrl+c")
+    early = wait_until(lambda: (lambda text: text if text not in (None, marker) else None)(
+        session.desktop.clipboard()), "+ and Ctrl+C to copy something")
+
+    def copy_of(counts, unlike):
+        text = session.desktop.copy("ctrl+c")
+        fits = first_line(text).endswith(counts) and value_rows(text) != value_rows(unlike)
+        return text if fits else None
+    later = wait_until(lambda: copy_of("x(0) = 0.9   2000 + 2000 iterations", first),
+                       "a copy of the diagram of 2000 + 2000 iterations")
+    session.step(f"copied at once: {first_line(early)!r}")
+    if first_line(early) == first_line(first):
+        expect_same_rows(value_rows(early), value_rows(first), "rows copied under 1000 + 1000")
+    else:
+        expect_equal(first_line(early), first_line(later), "the line copied at once")
+        expect_same_rows(value_rows(early), value_rows(later), "rows copied under 2000 + 2000")
+
+    session.step("the explorer at x(0) = 0.25, Enter")
+    session.desktop.click(dialog.window, DIALOG_CORNER[0] * dialog.unit_x,
+                          DIALOG_CORNER[1] * dialog.unit_y)
+    session.desktop.wait_focus(dialog.window)
+    session.desktop.key("ctrl+e")
+    explorer_window = session.desktop.wait_window("^Explorer:")
+    session.desktop.wait_focus(explorer_window)
+    session.desktop.key(*["ctrl+Down"] * 65)
+    wait_until(lambda: explorer_caption(session.desktop, explorer_window) ==
+               "Explorer: r = 3.8, x(0) = 0.25", "the explorer at x(0) = 0.25")
+    session.desktop.key("Return")
+    # The orbit diagram covers the dialog's x(0) box: its copy tells.
+    move_aside(session.desktop, explorer_window)
+    session.desktop.click(orbit, ORBIT_LEFT, height - 8)
+    session.desktop.wait_focus(orbit)
+    from_0_25 = wait_until(lambda: copy_of("x(0) = 0.25   2000 + 2000 iterations", later),
+                           "a copy of the diagram computed from x(0) = 0.25")
+    session.keep("orbit_from_0.25", orbit)
+    session.step(f"copied: {first_line(from_0_25)!r}")
+    session.step("Esc in the dialog")
+    session.desktop.click(dialog.window, DIALOG_CORNER[0] * dialog.unit_x,
+                          DIALOG_CORNER[1] * dialog.unit_y)
+    session.desktop.wait_focus(dialog.window)
+    session.desktop.key("Escape")
+    session.program.wait_exit()
+    expect_equal(session.desktop.all_visible_window_ids(), set(), "windows left on the screen")
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("scenario", choices=sorted(SCENARIOS))

@@ -407,6 +407,82 @@ TEST_F(ExplorerWindowTest, AScreenReaderGetsTheCaptionThePictureInWordsAndTheSta
     EXPECT_EQ(status->rect().size(), window->Layout().status.size());
 }
 
+// Away from the state and back before the frame away is ready: the window
+// must not wait for that frame, nor show it once it comes.
+struct RoundTripRow {
+    std::string name;
+    std::function<void(ExplorerWindow&)> awayAndBack;
+};
+
+void WheelOver(ExplorerWindow& window, int angle) {
+    const QPoint point = window.Layout().series.center();
+    QWheelEvent wheel(point, window.mapToGlobal(point), QPoint(), QPoint(0, angle), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&window, &wheel);
+}
+
+class ExplorerRoundTrips : public ExplorerWindowTest,
+                           public ::testing::WithParamInterface<RoundTripRow> {};
+
+TEST_P(ExplorerRoundTrips, BackBeforeTheFrameAwayShowsTheStateAndComputesNothing) {
+    // Slow frames, so that the one away is still on its way.
+    const ExplorerState start{3.8, 0.9, 8, 100000};
+    window->SetState(start);
+    ASSERT_TRUE(WaitForFrame());
+    GetParam().awayAndBack(*window);
+    ASSERT_EQ(window->State(), start);
+    EXPECT_FALSE(window->IsComputing()) << "the frame away is cancelled";
+    // A frame away that was finished and queued already must not come in.
+    QCoreApplication::processEvents();
+    ASSERT_NE(window->ShownFrame(), nullptr);
+    EXPECT_EQ(window->ShownFrame()->request.state, start);
+    EXPECT_FALSE(window->StatusText().contains("computing..."))
+        << window->StatusText().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExplorerRoundTrips,
+    ::testing::Values(RoundTripRow{"Right then Left",
+                                   [](ExplorerWindow& window) {
+                                       QTest::keyClick(&window, Qt::Key_Right);
+                                       QTest::keyClick(&window, Qt::Key_Left);
+                                   }},
+                      RoundTripRow{"a wheel notch up and back",
+                                   [](ExplorerWindow& window) {
+                                       WheelOver(window, 120);
+                                       WheelOver(window, -120);
+                                   }},
+                      RoundTripRow{"the r slider one position up and back",
+                                   [](ExplorerWindow& window) {
+                                       window.RSlider().setValue(3801);
+                                       window.RSlider().setValue(3800);
+                                   }},
+                      RoundTripRow{"a sweep from the orbit diagram away and back",
+                                   [](ExplorerWindow& window) {
+                                       window.SetR(3.9);
+                                       window.SetR(3.8);
+                                   }},
+                      RoundTripRow{"x(0) up, r right, both back", [](ExplorerWindow& window) {
+                                       QTest::keyClick(&window, Qt::Key_Up);
+                                       QTest::keyClick(&window, Qt::Key_Right);
+                                       QTest::keyClick(&window, Qt::Key_Down);
+                                       QTest::keyClick(&window, Qt::Key_Left);
+                                   }}));
+
+TEST_F(ExplorerWindowTest, AClosedExplorerComputesNothingAndCatchesUpWhenShown) {
+    window->close();
+    window->SetR(3.9);
+    window->SetR(3.95);
+    EXPECT_FALSE(window->IsComputing());
+    EXPECT_EQ(window->ShownFrame()->request.state.r, 3.8);
+    EXPECT_EQ(Caption(), "Explorer: r = 3.95, x(0) = 0.9");
+    window->show();
+    EXPECT_TRUE(window->IsComputing());
+    ASSERT_TRUE(WaitForFrame());
+    EXPECT_EQ(window->ShownFrame()->request.state.r, 3.95);
+    EXPECT_FALSE(window->IsComputing());
+}
+
 TEST(ExplorerWindowLifetime, ClosedOrDeletedMidComputation) {
     FakeLink link;
     for (int round = 0; round < 3; ++round) {

@@ -146,6 +146,26 @@ TEST(OrbitValuesText, ARowPerColumnWithItsPeriodLambdaAndEscape) {
               "5.5\t0\t-0.0001\t\n");
 }
 
+TEST(OrbitValuesText, ARowGivesTheRItsColumnWasComputedAtNotTheColumnsShortestName) {
+    // Two columns from 2.5 to 4, computed at 2.875 and 3.625, which "3" and
+    // "4" name but are not.
+    const OrbitView view = kDefaultOrbitView;
+    const int period[] = {1, 1};
+    const double lyapunov[] = {-0.5, -0.5};
+    const int escape[] = {-1, -1};
+    const std::string text = OrbitValuesText("line", view, period, lyapunov, escape);
+    for (const int column : {0, 1}) {
+        SCOPED_TRACE(column);
+        std::size_t start = 0;
+        for (int line = 0; line < column + 2; ++line) {
+            start = text.find('\n', start) + 1;
+        }
+        const std::string r = text.substr(start, text.find('\t', start) - start);
+        const double computed = OrbitColumnR(view, 2, column);
+        EXPECT_EQ(r, ShortestDecimal(computed, [&](double read) { return read == computed; }).text);
+    }
+}
+
 struct StatusRow {
     const char* name;
     OrbitStatus status;

@@ -41,9 +41,13 @@ TEST(OrbitWindowAccessibility, NamesDescribesAndReadsTheStatusLine) {
     EXPECT_EQ(status->text(QAccessible::Name), window->StatusText());
     EXPECT_TRUE(status->text(QAccessible::Name).contains("1000 + 1000 iterations"));
 
+    // The description names the diagram on screen: the new counts once their
+    // diagram is in.
     QTest::keyClick(window.get(), Qt::Key_Plus);
-    EXPECT_EQ(accessible->text(QAccessible::Description),
-              "Orbit diagram, r from 2.5 to 4, x from 0 to 1, 2000 + 2000 iterations");
+    EXPECT_TRUE(SpinUntil([&] {
+        return accessible->text(QAccessible::Description) ==
+               "Orbit diagram, r from 2.5 to 4, x from 0 to 1, 2000 + 2000 iterations";
+    })) << accessible->text(QAccessible::Description).toStdString();
 
     const QPoint middle = window->DiagramRect().center();
     QTest::mouseMove(window.get(), middle);

@@ -297,10 +297,10 @@ TEST_F(OrbitWindowTest, PlusAndMinusDoubleAndHalveTheCountsWithinBounds) {
     Key(Qt::Key_Plus);
     EXPECT_EQ(window->Transient(), 2000);
     EXPECT_EQ(window->Plotted(), 2000);
-    EXPECT_NE(Status().find("2000 + 2000 iterations"), std::string::npos) << Status();
     ASSERT_TRUE(WaitForDiagram());
     EXPECT_EQ(window->Drawn()->request.transient, 2000);
     EXPECT_EQ(window->Drawn()->request.plotted, 2000);
+    EXPECT_NE(Status().find("2000 + 2000 iterations"), std::string::npos) << Status();
 
     Key(Qt::Key_Minus, 12);
     EXPECT_EQ(window->Plotted(), OrbitWindow::kMinIterations);
