@@ -2,7 +2,8 @@
 // Small tools for sequences that converge to a limit (R_n to R_inf, delta_n to
 // delta, alpha_n to alpha) while rounding noise grows along them: each term's
 // error judged from its neighbours, Aitken's extrapolation, and the term to
-// trust most.
+// trust most; and the arithmetic that carries measured values' errors into
+// the ratios made of them.
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,36 @@ struct Estimate {
     Real value = 0;
     Real error = 0;
 };
+
+// The gap from |value| to the next larger number: the rounding of a result.
+template <class Real>
+Real UlpOfSize(Real value) {
+    const Real size = std::abs(value);
+    return std::nextafter(size, std::numeric_limits<Real>::infinity()) - size;
+}
+
+// (x1 - x0) / (x2 - x1) with the errors of x0, x1 and x2 carried through to
+// first order, and the division's own rounding.
+template <class Real>
+Estimate<Real> GapRatio(const Estimate<Real>& x0, const Estimate<Real>& x1,
+                        const Estimate<Real>& x2) {
+    const Real later = x2.value - x1.value;
+    const Real ratio = (x1.value - x0.value) / later;
+    const Real error = (x0.error + (1 + std::abs(ratio)) * x1.error + std::abs(ratio) * x2.error) /
+                           std::abs(later) +
+                       UlpOfSize(ratio);
+    return {ratio, std::isfinite(error) ? error : std::numeric_limits<Real>::infinity()};
+}
+
+// a / b with the errors of both carried through to first order.
+template <class Real>
+Estimate<Real> Quotient(const Estimate<Real>& a, const Estimate<Real>& b) {
+    const Real quotient = a.value / b.value;
+    const Real error =
+        std::abs(quotient) * (a.error / std::abs(a.value) + b.error / std::abs(b.value)) +
+        UlpOfSize(quotient);
+    return {quotient, std::isfinite(error) ? error : std::numeric_limits<Real>::infinity()};
+}
 
 // Each term as an estimate of the sequence's limit: its error is its largest
 // distance from a term up to `reach` places away. While the sequence

@@ -1,8 +1,10 @@
 #pragma once
 // The period-doubling cascade of any one-humped map measured as the logistic
-// map's is (cascade.h): R_n, delta_n, alpha_n and the limits R_inf, delta
-// and alpha, each with the error that says which digits are right, and why
-// the measurement ends. The logistic map's is MeasureCascade's own.
+// map's is (cascade.h), its table put together by the same rule
+// (cascade_assembly.h): R_n, delta_n and alpha_n as values of their own, the
+// limits R_inf, delta and alpha as estimates, each with the error that says
+// which digits are right, and why the measurement ends. The logistic map's is
+// MeasureCascade's own.
 
 #include "cascade.h"
 #include "map_superstable.h"

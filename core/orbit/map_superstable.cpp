@@ -193,20 +193,39 @@ MapSuperstable<double> SuperstableParameters(const UnimodalMap& map, int count) 
 }
 
 template <class Real>
-Real MapCycleOffset(const UnimodalMap& map, Real r, int n) {
+Estimate<Real> MapCycleOffset(const UnimodalMap& map, const Estimate<Real>& superstable, int n) {
     if (n < 1 || n > kMaxOffsetLevel) {
-        return std::numeric_limits<Real>::quiet_NaN();
+        return {std::numeric_limits<Real>::quiet_NaN(), std::numeric_limits<Real>::infinity()};
     }
+    // Both slopes by r are carried along the steps, x' -> f_x x' + f_r, from
+    // the top's own slope c'(r).
+    const Real r = superstable.value;
     const Real top = map.CriticalPoint(r);
+    const Real topSlope = map.CriticalPointSlope(r);
+    const std::uint64_t half = std::uint64_t{1} << (n - 1);
     Real x = top;
-    const std::uint64_t steps = std::uint64_t{1} << (n - 1);
-    for (std::uint64_t k = 0; k < steps; ++k) {
-        x = map.Value(x, r);
+    Real slope = topSlope;
+    Real offset = 0;
+    Real offsetSlope = 0;
+    for (std::uint64_t k = 0; k < 2 * half; ++k) {
+        if (k == half) {
+            offset = x - top;
+            offsetSlope = slope - topSlope;
+        }
+        const MapDual<Real> step = map.Evaluate(x, r);
+        slope = step.dx * slope + step.dr;
+        x = step.value;
     }
-    return x - top;
+    const Real gapSlope = slope - topSlope;
+    const Real error =
+        (std::abs(offsetSlope) + std::abs(gapSlope)) * superstable.error + UlpOfSize(offset);
+    return {offset, std::isfinite(error) ? error : std::numeric_limits<Real>::infinity()};
 }
 
-template double MapCycleOffset<double>(const UnimodalMap& map, double r, int n);
-template long double MapCycleOffset<long double>(const UnimodalMap& map, long double r, int n);
+template Estimate<double> MapCycleOffset<double>(const UnimodalMap& map,
+                                                 const Estimate<double>& superstable, int n);
+template Estimate<long double> MapCycleOffset<long double>(const UnimodalMap& map,
+                                                           const Estimate<long double>& superstable,
+                                                           int n);
 
 }  // namespace tarvel

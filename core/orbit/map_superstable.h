@@ -16,6 +16,7 @@
 
 #include <vector>
 
+#include "cascade_estimates.h"
 #include "unimodal_map.h"
 
 namespace tarvel {
@@ -51,9 +52,12 @@ MapSuperstable<Real> FindMapSuperstable(const UnimodalMap& map, int count);
 
 MapSuperstable<double> SuperstableParameters(const UnimodalMap& map, int count);
 
-// d_n = f^(2^(n-1))(c) - c at r: at r = R_n, the distance from c to the
-// cycle point nearest it. For n >= 1; NaN otherwise.
+// d_n = f^(2^(n-1))(c) - c at R_n: the distance from c to the cycle point
+// nearest it, with its error: the change of d_n over R_n's error, plus the
+// noise of its steps, which is no more than the change of
+// g = f^(2^n)(c) - c over R_n's error (R_n's error is g's noise seen in r).
+// For n >= 1; a NaN with an infinite error otherwise.
 template <class Real>
-Real MapCycleOffset(const UnimodalMap& map, Real r, int n);
+Estimate<Real> MapCycleOffset(const UnimodalMap& map, const Estimate<Real>& superstable, int n);
 
 }  // namespace tarvel

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <iterator>
@@ -13,39 +12,13 @@
 
 #include "cascade_digits.h"
 #include "cascade_reference.h"
+#include "shown_digits.h"
 
 namespace tarvel {
 namespace {
 
 bool LongDoubleIsX87() {
     return std::numeric_limits<long double>::digits == 64;
-}
-
-// The shown text lies within half a unit of its last digit of `truth`.
-::testing::AssertionResult DigitsRight(const std::string& shown, long double truth) {
-    if (shown.empty()) {
-        return ::testing::AssertionSuccess() << "no digit shown";
-    }
-    long double value = 0;
-    std::from_chars(shown.data(), shown.data() + shown.size(), value);
-    const std::size_t point = shown.find('.');
-    const int decimals =
-        point == std::string::npos ? 0 : static_cast<int>(shown.size() - point - 1);
-    const long double halfUnit = 0.5L * std::pow(10.0L, -decimals);
-    if (std::abs(value - truth) <= halfUnit) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << shown << " is off " << static_cast<double>(truth);
-}
-
-std::size_t Decimals(const std::string& shown) {
-    const std::size_t point = shown.find('.');
-    return point == std::string::npos ? 0 : shown.size() - point - 1;
-}
-
-template <class Real>
-std::string Shown(const std::optional<Estimate<Real>>& estimate) {
-    return estimate ? RightDigits(estimate->value, estimate->error) : std::string();
 }
 
 template <class Real>

@@ -2,91 +2,132 @@
 
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <limits>
-#include <optional>
 #include <string>
 
-#include "cascade_digits.h"
 #include "map_parser.h"
+#include "map_superstable_reference.h"
 #include "row_name.h"
+#include "shown_digits.h"
 
 namespace tarvel {
 namespace {
 
-// The shown text lies within half a unit of its last digit of `truth`, and
-// shows at least `least` decimals.
-::testing::AssertionResult DigitsRight(const std::optional<Estimate<double>>& estimate,
-                                       long double truth, int least) {
-    if (!estimate) {
-        return ::testing::AssertionFailure() << "nothing measured";
+namespace reference = map_superstable_reference;
+
+// R_0 ... R_kLastReference in each reference table.
+constexpr std::size_t kLastReference = std::size(reference::kSine) - 1;
+
+// delta_n from the true R_{n-2}, R_{n-1}, R_n. In long double even the
+// smallest gap (power z=4's R_9 - R_8, 4.5e-8) keeps some 12 significant
+// digits, twice what double's delta_9 shows.
+long double TrueDelta(const long double* superstable, std::size_t n) {
+    return (superstable[n - 1] - superstable[n - 2]) / (superstable[n] - superstable[n - 1]);
+}
+
+// d_n = f^(2^(n-1))(c) - c at the true R_n, in long double: the ratios of
+// these are within 1e-12 of the logistic map's true alpha_n up to n = 8, far
+// below the digits double shows.
+long double TrueCycleOffset(const UnimodalMap& map, const long double* superstable,
+                            long double scale, std::size_t n) {
+    const long double r = superstable[n] * scale;
+    const long double top = map.CriticalPoint(r);
+    long double x = top;
+    for (std::uint64_t k = 0; k < (std::uint64_t{1} << (n - 1)); ++k) {
+        x = map.Value(x, r);
     }
-    const std::string shown = RightDigits(estimate->value, estimate->error);
-    if (shown.empty()) {
-        return least == 0 ? ::testing::AssertionSuccess() << "no digit shown"
-                          : ::testing::AssertionFailure() << "no digit shown";
-    }
-    long double value = 0;
-    std::from_chars(shown.data(), shown.data() + shown.size(), value);
-    const std::size_t point = shown.find('.');
-    const int decimals =
-        point == std::string::npos ? 0 : static_cast<int>(shown.size() - point - 1);
-    const long double halfUnit = 0.5L * std::pow(10.0L, -decimals);
-    if (std::abs(value - truth) > halfUnit) {
-        return ::testing::AssertionFailure() << shown << " is off " << static_cast<double>(truth);
-    }
-    if (decimals < least) {
-        return ::testing::AssertionFailure() << shown << " has fewer than " << least << " decimals";
-    }
-    return ::testing::AssertionSuccess() << shown;
+    return x - top;
 }
 
 struct UniversalRow {
     const char* name;
     UnimodalMap (*make)();
+    // R_0 ... R_kLastReference of the map, once multiplied by the scale.
+    const long double* superstable;
+    long double scale;
     long double delta;
     long double alpha;
 };
 
-class MapCascadeTest : public ::testing::TestWithParam<UniversalRow> {};
+class MapCascadeTest : public ::testing::TestWithParam<UniversalRow> {
+  protected:
+    static Cascade<double> Measure(const UniversalRow& row) {
+        const MapCascade<double> measured = MeasureMapCascade<double>(row.make(), 100);
+        EXPECT_EQ(measured.end, CascadeEnd::PrecisionLimit);
+        return measured.cascade;
+    }
+};
 
 // Every quadratic top has the logistic map's delta and alpha; a quartic one
-// its own. As far as double goes, each shows only right digits, and enough
-// of them to tell the constants apart.
+// its own. As far as double goes, the limits show only right digits, and
+// enough of them to tell the constants apart.
 TEST_P(MapCascadeTest, ConstantsOfTheTopWithOnlyRightDigits) {
+    constexpr std::size_t kLeastDecimals = 3;
     const UniversalRow& row = GetParam();
-    const MapCascade<double> measured = MeasureMapCascade<double>(row.make(), 100);
-    EXPECT_EQ(measured.end, CascadeEnd::PrecisionLimit);
-    const Cascade<double>& cascade = measured.cascade;
+    const Cascade<double> cascade = Measure(row);
     ASSERT_GE(cascade.rows.size(), 12u);
-    EXPECT_TRUE(DigitsRight(cascade.delta, row.delta, 3));
-    EXPECT_TRUE(DigitsRight(cascade.alpha, row.alpha, 3));
     for (const CascadeRow<double>& term : cascade.rows) {
-        SCOPED_TRACE("n = " + std::to_string(term.n));
         EXPECT_EQ(term.period, 1LL << term.n);
-        if (term.delta) {
-            EXPECT_TRUE(DigitsRight(term.delta, row.delta, 0));
-        }
-        if (term.alpha) {
-            EXPECT_TRUE(DigitsRight(term.alpha, row.alpha, 0));
-        }
+    }
+    const std::string delta = Shown(cascade.delta);
+    const std::string alpha = Shown(cascade.alpha);
+    EXPECT_GE(Decimals(delta), kLeastDecimals) << delta;
+    EXPECT_GE(Decimals(alpha), kLeastDecimals) << alpha;
+    EXPECT_TRUE(DigitsRight(delta, row.delta));
+    EXPECT_TRUE(DigitsRight(alpha, row.alpha));
+}
+
+// Each delta_n and alpha_n is a value of its own, not a guess at the limit:
+// every digit shown is right against the true delta_n and alpha_n of the map,
+// and there are as many as the precision of R_n gives (as guesses at the
+// limit they would show at most 4 decimals up to n = 9).
+TEST_P(MapCascadeTest, RatiosShownAsValuesOfTheirOwn) {
+    constexpr std::size_t kLeastDecimals = 5;
+    const UniversalRow& row = GetParam();
+    const Cascade<double> cascade = Measure(row);
+    ASSERT_GT(cascade.rows.size(), kLastReference);
+    for (std::size_t n = 2; n <= kLastReference; ++n) {
+        SCOPED_TRACE("n = " + std::to_string(n));
+        const std::string delta = Shown(cascade.rows[n].delta);
+        EXPECT_GE(Decimals(delta), kLeastDecimals) << delta;
+        EXPECT_TRUE(DigitsRight(delta, TrueDelta(row.superstable, n)));
+    }
+    if (std::numeric_limits<long double>::digits <= std::numeric_limits<double>::digits) {
+        GTEST_SKIP() << "the true alpha_n needs a long double wider than double";
+    }
+    const UnimodalMap map = row.make();
+    for (std::size_t n = 1; n < kLastReference; ++n) {
+        SCOPED_TRACE("n = " + std::to_string(n));
+        const std::string alpha = Shown(cascade.rows[n].alpha);
+        EXPECT_GE(Decimals(alpha), kLeastDecimals) << alpha;
+        EXPECT_TRUE(
+            DigitsRight(alpha, TrueCycleOffset(map, row.superstable, row.scale, n) /
+                                   TrueCycleOffset(map, row.superstable, row.scale, n + 1)));
     }
 }
 
 constexpr long double kQuadraticDelta = 4.669201609102990671853L;
 constexpr long double kQuadraticAlpha = -2.502907875095892822283L;
 
+// PowerMap(2) is the logistic map with r divided by 4: the same x, delta_n
+// and alpha_n.
 INSTANTIATE_TEST_SUITE_P(
     Maps, MapCascadeTest,
     ::testing::Values(
-        UniversalRow{"logistic", LogisticMap, kQuadraticDelta, kQuadraticAlpha},
-        UniversalRow{"sine", SineMap, kQuadraticDelta, kQuadraticAlpha},
-        UniversalRow{"Ricker", RickerMap, kQuadraticDelta, kQuadraticAlpha},
-        UniversalRow{"power z=2", [] { return PowerMap(2); }, kQuadraticDelta, kQuadraticAlpha},
-        UniversalRow{"power z=4", [] { return PowerMap(4); }, 7.2846862171L, -1.6903029714L},
-        UniversalRow{"typed sine", [] { return *ParseMap("r*sin(pi*x)").map; }, kQuadraticDelta,
-                     kQuadraticAlpha}));
+        UniversalRow{"logistic", LogisticMap, reference::kLogistic, 1, kQuadraticDelta,
+                     kQuadraticAlpha},
+        UniversalRow{"sine", SineMap, reference::kSine, 1, kQuadraticDelta, kQuadraticAlpha},
+        UniversalRow{"Ricker", RickerMap, reference::kRicker, 1, kQuadraticDelta, kQuadraticAlpha},
+        UniversalRow{"power z=2", [] { return PowerMap(2); }, reference::kLogistic, 0.25L,
+                     kQuadraticDelta, kQuadraticAlpha},
+        UniversalRow{"power z=4", [] { return PowerMap(4); }, reference::kPower, 1, 7.2846862171L,
+                     -1.6903029714L},
+        UniversalRow{"typed sine", [] { return *ParseMap("r*sin(pi*x)").map; }, reference::kSine, 1,
+                     kQuadraticDelta, kQuadraticAlpha}));
 
 TEST(MapCascade, LogisticMapIsTheLogisticCascade) {
     const MapCascade<double> measured = MeasureMapCascade<double>(LogisticMap(), 100);
