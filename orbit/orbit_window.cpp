@@ -115,6 +115,7 @@ QString OrbitWindow::StatusText() const {
             const auto at = static_cast<std::size_t>(device);
             status.period = m_drawn->period[at];
             status.lyapunov = m_drawn->lyapunov[at];
+            status.lyapunovError = m_drawn->lyapunovError[at];
             status.escape = m_drawn->escape[at];
         }
     }
@@ -236,6 +237,7 @@ void OrbitWindow::OnDiagramReady() {
         diagram->lyapunov, OrbitDevicePixels(kStripHeight, devicePixelRatioF()), diagram->escape);
     drawn.request = diagram->request;
     drawn.lyapunov = std::move(diagram->lyapunov);
+    drawn.lyapunovError = std::move(diagram->lyapunovError);
     drawn.period = std::move(diagram->period);
     drawn.escape = std::move(diagram->escape);
     m_drawn = std::make_shared<const DrawnDiagram>(std::move(drawn));

@@ -133,17 +133,61 @@ void AddFactors(const double* r, const double* values, int steps, double* mantis
 
 }  // namespace
 
-OrbitLyapunov::OrbitLyapunov() {
+OrbitLyapunov::OrbitLyapunov(std::int64_t plannedSteps)
+    : m_plannedSteps(std::max<std::int64_t>(plannedSteps, 0)),
+      m_batches(static_cast<int>(std::min<std::int64_t>(kOrbitLyapunovBatches, m_plannedSteps))) {
     for (int lane = 0; lane < kOrbitLanes; ++lane) {
         m_mantissa[lane] = 1;
         m_exponentFields[lane] = 0;
         m_vanished[lane] = 0;
+        m_batchStartSum[lane] = 0;
+        m_batchMeanOfMeans[lane] = 0;
+        m_batchSquares[lane] = 0;
     }
+    m_batchEnd = m_batches > 0 ? m_plannedSteps / m_batches : 0;
 }
 
 void OrbitLyapunov::Add(const double* r, const double* values, int steps) {
+    // Cut where a batch ends: the product taken apart there gives the same
+    // bits as in one go.
+    while (steps > 0) {
+        const bool batched = m_batchesEnded < m_batches;
+        const int part =
+            batched ? static_cast<int>(std::min<std::int64_t>(steps, m_batchEnd - m_count)) : steps;
+        AddInBatch(r, values, part);
+        values += static_cast<std::ptrdiff_t>(part) * kOrbitLanes;
+        steps -= part;
+        if (batched && m_count == m_batchEnd) {
+            EndBatch();
+        }
+    }
+}
+
+void OrbitLyapunov::AddInBatch(const double* r, const double* values, int steps) {
     AddFactors(r, values, steps, m_mantissa, m_exponentFields, m_vanished);
     m_count += steps;
+}
+
+double OrbitLyapunov::LogSum(int lane) const {
+    const auto powersOfTwo = static_cast<double>(m_exponentFields[lane] - kExponentBias * m_count);
+    return powersOfTwo * std::numbers::ln2 + std::log(m_mantissa[lane]);
+}
+
+void OrbitLyapunov::EndBatch() {
+    const auto length = static_cast<double>(m_count - m_batchBegin);
+    ++m_batchesEnded;
+    for (int lane = 0; lane < kOrbitLanes; ++lane) {
+        const double sum = LogSum(lane);
+        const double mean = (sum - m_batchStartSum[lane]) / length;
+        const double deviation = mean - m_batchMeanOfMeans[lane];
+        m_batchMeanOfMeans[lane] += deviation / m_batchesEnded;
+        m_batchSquares[lane] += deviation * (mean - m_batchMeanOfMeans[lane]);
+        m_batchStartSum[lane] = sum;
+    }
+    m_batchBegin = m_count;
+    // The cuts at whole fractions of the planned count: the batches' lengths
+    // differ by one at most.
+    m_batchEnd = m_plannedSteps * (m_batchesEnded + 1) / std::max(m_batches, 1);
 }
 
 double OrbitLyapunov::Exponent(int lane) const {
@@ -153,9 +197,25 @@ double OrbitLyapunov::Exponent(int lane) const {
     if (m_vanished[lane] != 0) {
         return -std::numeric_limits<double>::infinity();
     }
-    const auto powersOfTwo = static_cast<double>(m_exponentFields[lane] - kExponentBias * m_count);
-    return (powersOfTwo * std::numbers::ln2 + std::log(m_mantissa[lane])) /
-           static_cast<double>(m_count);
+    return LogSum(lane) / static_cast<double>(m_count);
+}
+
+double OrbitLyapunov::StandardError(int lane) const {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    if (m_batches < 2 || m_batchesEnded < m_batches || m_vanished[lane] != 0) {
+        return kNaN;
+    }
+    const double variance = m_batchSquares[lane] / (m_batches - 1);
+    const double error = std::sqrt(variance / m_batches);
+    return std::isfinite(error) ? error : kNaN;
+}
+
+double CycleLyapunov(double r, const double* values, int period, int stride) {
+    double sum = 0;
+    for (int i = 0; i < period; ++i) {
+        sum += std::log(Factor(r, values[static_cast<std::ptrdiff_t>(i) * stride]));
+    }
+    return sum / period;
 }
 
 }  // namespace tarvel
