@@ -65,7 +65,7 @@ TEST(ExplorerState, MovesLandOnTheDecimalAndKeepTheLimits) {
     }
 }
 
-TEST(ExplorerState, KAndNStayInTheirRanges) {
+TEST(ExplorerState, KStaysInItsRangeAndNStartsAt100) {
     ExplorerState state;
     EXPECT_EQ(state.k, 1);
     EXPECT_EQ(state.n, 100);
