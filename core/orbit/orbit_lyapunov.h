@@ -54,17 +54,16 @@ class OrbitLyapunov {
     std::int64_t m_count = 0;
 
     // The batches: their number, the ones ended, where the current one began
-    // and ends; per lane the log sum at its beginning and, by Welford's
-    // recurrence, the mean and the sum of squared deviations of the means of
-    // those ended.
+    // and ends; per lane the log sum at its beginning and the sums of the
+    // means of those ended and of their squares.
     std::int64_t m_plannedSteps = 0;
     int m_batches = 0;
     int m_batchesEnded = 0;
     std::int64_t m_batchBegin = 0;
     std::int64_t m_batchEnd = 0;
     double m_batchStartSum[kOrbitLanes];
-    double m_batchMeanOfMeans[kOrbitLanes];
-    double m_batchSquares[kOrbitLanes];
+    double m_batchMeanSum[kOrbitLanes];
+    double m_batchSquareSum[kOrbitLanes];
 };
 
 // The exponent of a settled cycle: the mean of ln|r (1 - 2x)| over its
