@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "explorer_density.h"
+#include "explorer_text.h"
+#include "utf8_text.h"
 
 namespace tarvel {
 namespace {
@@ -39,6 +41,8 @@ const QColor kPointColour(0x10, 0x10, 0x10);
 const QColor kSeriesColour(0x20, 0x20, 0x20);
 const QColor kBarColour(0xb8, 0xc4, 0xd8);
 const QColor kClosedFormColour(0xd0, 0x30, 0x20);
+const QColor kEscapeColour(0xd0, 0x30, 0x20);
+constexpr double kEscapeMarkSize = 6;
 
 // The panels' lines: one device pixel on a screen or an image, crisp and
 // cheap; on a page (PDF, SVG, printer), where a hairline is as thin as the
@@ -99,6 +103,29 @@ std::vector<QPolygonF> PiecesBelow(const std::vector<QPointF>& points, double to
     return pieces;
 }
 
+// The value that left [0, 1], above the plot's top: a triangle on the top
+// edge over its step, pointing up, and the value beside it.
+void PaintEscapeMark(QPainter& painter, const QRect& plot, double x, int step, double value) {
+    const double top = plot.top();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kEscapeColour);
+    const QPointF triangle[] = {{x, top},
+                                {x - kEscapeMarkSize / 2, top + kEscapeMarkSize},
+                                {x + kEscapeMarkSize / 2, top + kEscapeMarkSize}};
+    painter.drawPolygon(triangle, 3);
+    painter.setPen(kEscapeColour);
+    const QString label = FromUtf8(ExplorerEscapeLabel(step, value));
+    const int width = painter.fontMetrics().horizontalAdvance(label) + 2;
+    const int gap = static_cast<int>(kEscapeMarkSize);
+    // Right of the mark, or left of it near the plot's right edge.
+    const bool right = x + gap + width <= plot.right();
+    const QRectF box(right ? x + gap : x - gap - width, top + 1, width, kLabelHeight);
+    painter.drawText(box, (right ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop, label);
+    painter.restore();
+}
+
 void PaintPanelFrame(QPainter& painter, const QRect& panel, const QString& title,
                      const QString& xEnd, const QString& yEnd = QStringLiteral("1")) {
     const QRect plot = ExplorerPlotRect(panel);
@@ -145,7 +172,8 @@ void PaintCobweb(QPainter& painter, const QRect& panel, const ExplorerFrame& fra
 
     // The path visits x(0), x(k), x(2k), ...: older steps fade.
     const int k = state.k;
-    const int steps = std::min(kExplorerCobwebSteps, state.n / k);
+    const int lastStep = static_cast<int>(frame.series.size()) - 1;
+    const int steps = std::min(kExplorerCobwebSteps, lastStep / k);
     for (int bucket = 0; bucket < kFadeBuckets && steps > 0; ++bucket) {
         const int first = steps * bucket / kFadeBuckets;
         const int last = steps * (bucket + 1) / kFadeBuckets;
@@ -164,6 +192,11 @@ void PaintCobweb(QPainter& painter, const QRect& panel, const ExplorerFrame& fra
         painter.drawPolyline(path);
     }
     painter.restore();
+    // An escape the path reaches: its last step goes up out of the plot.
+    if (frame.escapeStep && *frame.escapeStep == lastStep && steps * k == lastStep) {
+        const double from = frame.series[static_cast<std::size_t>(lastStep - k)];
+        PaintEscapeMark(painter, plot, map(from, 0).x(), lastStep, frame.series.back());
+    }
 
     painter.setRenderHint(QPainter::Antialiasing, true);
     // Filled when stable, hollow when not, half filled when neutral (the
@@ -194,27 +227,33 @@ void PaintSeries(QPainter& painter, const QRect& panel, const ExplorerFrame& fra
     painter.setClipRect(plot.adjusted(-1, -1, 1, 1));
     painter.setPen(LinePen(painter, kSeriesColour));
     const int columns = plot.width();
+    // An orbit that escapes ends early, on its value outside [0, 1].
+    const int last = static_cast<int>(frame.series.size()) - 1;
     if (n <= 2 * columns) {
         QPolygonF line;
-        for (int i = 0; i <= n; ++i) {
+        for (int i = 0; i <= last; ++i) {
             line << map(i, frame.series[static_cast<std::size_t>(i)]);
         }
         painter.drawPolyline(line);
     } else {
         // More values than pixels: each column shows the range it covers.
-        for (int column = 0; column < columns; ++column) {
+        for (int column = 0;
+             column < columns && column * static_cast<long long>(n) / columns < last; ++column) {
             const auto first =
                 static_cast<std::size_t>(static_cast<long long>(column) * n / columns);
-            const auto last =
-                static_cast<std::size_t>(static_cast<long long>(column + 1) * n / columns);
+            const auto end = static_cast<std::size_t>(
+                std::min<long long>(static_cast<long long>(column + 1) * n / columns, last));
             const auto [lo, hi] =
                 std::minmax_element(frame.series.begin() + static_cast<long>(first),
-                                    frame.series.begin() + static_cast<long>(last) + 1);
+                                    frame.series.begin() + static_cast<long>(end) + 1);
             const double x = plot.left() + column + 0.5;
             painter.drawLine(QPointF(x, map(0, *lo).y()), QPointF(x, map(0, *hi).y()));
         }
     }
     painter.restore();
+    if (frame.escapeStep && *frame.escapeStep == last) {
+        PaintEscapeMark(painter, plot, map(last, 0).x(), last, frame.series.back());
+    }
 }
 
 void PaintDensity(QPainter& painter, const QRect& panel, const ExplorerFrame& frame) {
@@ -228,6 +267,11 @@ void PaintDensity(QPainter& painter, const QRect& panel, const ExplorerFrame& fr
                         .arg(kExplorerTransient + kExplorerVisits - 1),
                     "1", QString::number(highest > 0 ? highest : 1, 'g', 3));
     const QRect plot = ExplorerPlotRect(panel);
+    if (frame.escapeStep) {
+        painter.setPen(kTextColour);
+        painter.drawText(plot, Qt::AlignCenter, FromUtf8(ExplorerDensityNote(*frame.escapeStep)));
+        return;
+    }
     const PlotMap map(plot, 1, highest > 0 ? highest : 1);
     painter.save();
     painter.setClipRect(plot);

@@ -26,6 +26,24 @@ std::string ExplorerDescription(const ExplorerState& state) {
         state.r == 4 ? " with its closed form" : "");
 }
 
+std::string ExplorerDensityNote(int escapeStep) {
+    return FormatText("no density: the orbit leaves [0, 1] at step %d", escapeStep);
+}
+
+std::string ExplorerEscapeLabel(int escapeStep, double value) {
+    return FormatText("x(%d) = %.4g", escapeStep, value);
+}
+
+std::string ExplorerValuesText(const std::string& status, const ExplorerFrame* frame) {
+    std::string text = status + "\nn\tx(n)\n";
+    if (frame) {
+        for (std::size_t n = 0; n < frame->series.size(); ++n) {
+            text += FormatText("%d\t%.15g\n", static_cast<int>(n), frame->series[n]);
+        }
+    }
+    return text;
+}
+
 std::string ExplorerStatusText(const ExplorerState& state, const ExplorerFrame* frame) {
     std::string reading;
     if (!frame || !(frame->request.state == state)) {
@@ -33,7 +51,7 @@ std::string ExplorerStatusText(const ExplorerState& state, const ExplorerFrame* 
     } else if (frame->escapeStep) {
         reading = FormatText("escapes [0, 1] at step %d", *frame->escapeStep);
     } else {
-        reading = OrbitReadingText(frame->period, frame->lyapunov);
+        reading = OrbitReadingText(frame->period, frame->lyapunov, frame->lyapunovError);
     }
     return FormatText("r = %s   x(0) = %s   k = %d   %s   N = %d", ExplorerNumber(state.r),
                       ExplorerNumber(state.x0), state.k, reading, state.n);

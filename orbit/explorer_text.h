@@ -20,10 +20,22 @@ std::string ExplorerCaption(const ExplorerState& state);
 // at r = 4, where it is drawn.
 std::string ExplorerDescription(const ExplorerState& state);
 
-// E.g. "r = 3.8   x(0) = 0.9   k = 1   chaotic   λ = 0.4316   N = 100" (UTF-8),
-// the reading in the orbit diagram's words, or "escapes [0, 1] at step 2" in
-// its place for an orbit that leaves [0, 1]. Without a frame of `state` (one
-// is on its way), "computing..." stands for the reading.
+// E.g. "r = 3.8   x(0) = 0.9   k = 1   chaotic   λ = 0.4   N = 100" (UTF-8),
+// the reading in the orbit diagram's words and digits, or "escapes [0, 1] at
+// step 2" in its place for an orbit that leaves [0, 1]. Without a frame of
+// `state` (one is on its way), "computing..." stands for the reading.
 std::string ExplorerStatusText(const ExplorerState& state, const ExplorerFrame* frame);
+
+// In the density panel of an orbit that escapes: "no density: the orbit
+// leaves [0, 1] at step 9".
+std::string ExplorerDensityNote(int escapeStep);
+
+// Beside the mark of the value that left [0, 1]: "x(9) = 1.104".
+std::string ExplorerEscapeLabel(int escapeStep, double value);
+
+// What Ctrl+C copies as text: the status line, then "n", "x(n)" and a row per
+// value of the frame's series, tab-separated (an escaping orbit's rows stop
+// at its escape step); the values in 15 significant digits.
+std::string ExplorerValuesText(const std::string& status, const ExplorerFrame* frame);
 
 }  // namespace tarvel

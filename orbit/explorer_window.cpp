@@ -184,6 +184,7 @@ void ExplorerWindow::OnEnter() {
 void ExplorerWindow::EnableFigureKeys(Services& services) {
     new FigureActions(*this, services, [this] {
         FigureSource source = FigureSourceOf(*this);
+        source.values = ExplorerValuesText(StatusText().toStdString(), ShownFrame());
         source.paint = [this](QPainter& painter) {
             painter.setFont(FigureTextFont(*this));
             PaintExplorerPanels(painter, Layout(), ShownFrame(), StatusText());

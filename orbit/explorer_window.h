@@ -10,10 +10,10 @@
 // paints. A closed window computes nothing; it asks again when shown.
 //
 // Keys: Left/Right r by 0.001 (Shift 0.0001, Ctrl 0.01), Up/Down x(0) the
-// same, 1 to 8 the iterate k, [ and ] halve or double N, Home the dialog's
-// values, Enter writes r and x(0) into the dialog, F1 lists the keys and the
-// mouse's actions. Mouse: a click or drag in the cobweb sets x(0); the wheel
-// over any panel moves r by 0.001 a notch.
+// same, 1 to 8 the iterate k, [ and ] N down or up the round numbers 10, 20,
+// 50, 100 ..., Home the dialog's values, Enter writes r and x(0) into the
+// dialog, F1 lists the keys and the mouse's actions. Mouse: a click or drag in
+// the cobweb sets x(0); the wheel over any panel moves r by 0.001 a notch.
 //
 // A screen reader gets the caption, the picture in words and the status line.
 
@@ -76,7 +76,8 @@ class ExplorerWindow : public QWidget {
     void SetMarkerChanged(std::function<void(std::optional<double>)> changed) {
         m_markerChanged = std::move(changed);
     }
-    // Ctrl+S, Ctrl+C and Ctrl+P: the panels and the status line as a figure.
+    // Ctrl+S, Ctrl+C and Ctrl+P: the panels and the status line as a figure;
+    // Ctrl+C also copies the status line and the series as text.
     // `services` must outlive the window.
     void EnableFigureKeys(Services& services);
 

@@ -66,10 +66,10 @@ void ExplorerWindow::keyPressEvent(QKeyEvent* event) {
             SetState(MoveX0(m_state, 1, step));
             break;
         case Qt::Key_BracketLeft:
-            SetState(HalveN(m_state));
+            SetState(LowerN(m_state));
             break;
         case Qt::Key_BracketRight:
-            SetState(DoubleN(m_state));
+            SetState(RaiseN(m_state));
             break;
         case Qt::Key_Home:
             OnHome();

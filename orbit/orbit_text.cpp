@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "decimal_scan.h"
+#include "lyapunov_digits.h"
 #include "text_format.h"
 
 namespace tarvel {
@@ -22,7 +23,7 @@ void Append(std::string& text, const std::string& piece) {
     text += piece;
 }
 
-std::string ReadingText(int period, double lyapunov) {
+std::string ReadingText(int period, double lyapunov, double lyapunovError) {
     std::string text;
     if (period > 0) {
         text = FormatText("period %d", period);
@@ -31,7 +32,7 @@ std::string ReadingText(int period, double lyapunov) {
     } else {
         text = "not settled";
     }
-    return text + kSeparator + FormatText("\u03bb = %.4f", lyapunov);
+    return text + kSeparator + "\u03bb = " + LyapunovText(lyapunov, lyapunovError, period);
 }
 
 // One end of an axis of `pixels` pixels from `end` to `other`, in the fewest
@@ -125,8 +126,8 @@ std::string OrbitValuesText(const std::string& figureLine, const OrbitView& view
     return text;
 }
 
-std::string OrbitReadingText(int period, double lyapunov) {
-    return ReadingText(period, lyapunov);
+std::string OrbitReadingText(int period, double lyapunov, double lyapunovError) {
+    return ReadingText(period, lyapunov, lyapunovError);
 }
 
 std::string OrbitStatusText(const OrbitStatus& status) {
@@ -142,7 +143,7 @@ std::string OrbitStatusText(const OrbitStatus& status) {
         // What follows is the clamp's doing: no period, no lambda.
         Append(text, FormatText("escapes [0, 1] at step %d", *status.escape));
     } else if (status.period && status.lyapunov) {
-        Append(text, ReadingText(*status.period, *status.lyapunov));
+        Append(text, ReadingText(*status.period, *status.lyapunov, status.lyapunovError));
     }
     if (status.computing) {
         Append(text, "computing...");

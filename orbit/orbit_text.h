@@ -62,6 +62,9 @@ struct OrbitStatus {
     // That column's reading, when the diagram on screen is of the current view.
     std::optional<int> period;  // 0: no period found
     std::optional<double> lyapunov;
+    // Its standard error, which sets the decimals lambda is read with (see
+    // LyapunovDecimals); 0: exact.
+    double lyapunovError = 0;
     // The step at which that column's orbit left [0, 1]; none or -1 when it
     // stayed inside. Such a column has neither period nor lambda.
     std::optional<int> escape;
@@ -77,19 +80,21 @@ struct OrbitStatus {
 };
 
 // E.g. "r = 3.5   x = 0.8749   period 4   λ = -0.8725   x(0) = 0.9   1000 + 1000
-// iterations" (UTF-8). A column without a period reads "chaotic" when
-// lambda > 0 and "not settled" otherwise: its transient had not died down to
-// the period tolerance. A column whose orbit left [0, 1] reads "escapes [0, 1]
-// at step n" instead. A zoom stopped at the precision limit says so first.
-// With the mouse away from the diagram and no such limit, a reminder of the
-// mouse and of F1, which lists the keys.
+// iterations" (UTF-8), lambda in the decimals its error supports. A column
+// without a period reads "chaotic" when lambda > 0 and "not settled"
+// otherwise: its transient had not died down to the period tolerance. A column
+// whose orbit left [0, 1] reads "escapes [0, 1] at step n" instead. A zoom
+// stopped at the precision limit says so first. With the mouse away from the
+// diagram and no such limit, a reminder of the mouse and of F1, which lists
+// the keys.
 std::string OrbitStatusText(const OrbitStatus& status);
 
 // What the status line says when a computation ran out of memory.
 inline constexpr const char* kOrbitOutOfMemoryText = "out of memory: no diagram for this view";
 
 // A column's reading alone, as the status line words it: "period 4   λ = -0.8725",
-// "chaotic   λ = 0.4316" or "not settled   λ = -0.0012".
-std::string OrbitReadingText(int period, double lyapunov);
+// "chaotic   λ = 0.4" or "not settled   λ = -0.0012", lambda in the decimals
+// its standard error supports (a cycle's keeps four).
+std::string OrbitReadingText(int period, double lyapunov, double lyapunovError);
 
 }  // namespace tarvel

@@ -126,6 +126,7 @@ QString OrbitWindow::StatusText() const {
             const auto at = static_cast<std::size_t>(device);
             status.period = drawn->period[at];
             status.lyapunov = drawn->lyapunov[at];
+            status.lyapunovError = drawn->lyapunovError[at];
             status.escape = drawn->escape[at];
         }
     }
@@ -243,6 +244,7 @@ void OrbitWindow::OnDiagramReady() {
         diagram->lyapunov, OrbitDevicePixels(kStripHeight, devicePixelRatioF()), diagram->escape);
     drawn.request = diagram->request;
     drawn.lyapunov = std::move(diagram->lyapunov);
+    drawn.lyapunovError = std::move(diagram->lyapunovError);
     drawn.period = std::move(diagram->period);
     drawn.escape = std::move(diagram->escape);
     const OrbitRequest request = drawn.request;

@@ -89,6 +89,7 @@ class OrbitWindow : public QWidget {
     struct DrawnDiagram {
         OrbitRequest request;
         std::vector<double> lyapunov;
+        std::vector<double> lyapunovError;
         std::vector<int> period;
         std::vector<int> escape;
         QImage density;

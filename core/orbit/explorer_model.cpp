@@ -34,11 +34,20 @@ std::optional<ExplorerFrame> ComputeExplorerFrame(const ExplorerRequest& request
     const int length = std::max(state.n + 1, kExplorerTransient + kExplorerVisits);
     std::vector<double> values(static_cast<std::size_t>(length));
     IterateLogisticMap(state.x0, state.r, length, values.data());
-    frame.series.assign(values.begin(), values.begin() + state.n + 1);
-    frame.density =
-        VisitDensity(values.data() + kExplorerTransient, kExplorerVisits, frame.request.bins);
     if (state.r > 4) {
         frame.escapeStep = EscapeStep(values.data(), length, state.r);
+    }
+    if (frame.escapeStep && *frame.escapeStep <= state.n) {
+        const int escape = *frame.escapeStep;
+        frame.series.assign(values.begin(), values.begin() + escape + 1);
+        const double last = values[static_cast<std::size_t>(escape - 1)];
+        frame.series.back() = (last * state.r) * (1 - last);
+    } else {
+        frame.series.assign(values.begin(), values.begin() + state.n + 1);
+    }
+    if (!frame.escapeStep) {
+        frame.density =
+            VisitDensity(values.data() + kExplorerTransient, kExplorerVisits, frame.request.bins);
     }
     if (stop.stop_requested()) {
         return std::nullopt;
@@ -62,6 +71,7 @@ std::optional<ExplorerFrame> ComputeExplorerFrame(const ExplorerRequest& request
         if (!traces.empty()) {
             frame.period = traces.front().period;
             frame.lyapunov = traces.front().lyapunov;
+            frame.lyapunovError = traces.front().lyapunovError;
         }
     }
     return frame;

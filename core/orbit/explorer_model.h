@@ -34,17 +34,24 @@ struct ExplorerRequest {
 
 struct ExplorerFrame {
     ExplorerRequest request;
-    // x(0) … x(N), bit for bit the values IterateLogisticMap gives.
+    // x(0) … x(N), bit for bit the values IterateLogisticMap gives. An orbit
+    // that escapes stops at its escape step, if that is within N, and holds
+    // there the value f(x(n − 1)) outside [0, 1], unclamped: what follows
+    // would be the clamp's doing, not the map's.
     std::vector<double> series;
     std::vector<double> curve;
     std::vector<ExplorerFixedPoint> fixedPoints;
-    std::vector<double> density;  // VisitDensity of the visits after the transient
-    // The first n at which f(x(n − 1)) lies outside [0, 1] and is clamped,
-    // within the values computed; only r above 4 gets one.
+    // VisitDensity of the visits after the transient; empty for an orbit
+    // that escapes.
+    std::vector<double> density;
+    // The first n at which f(x(n − 1)) lies outside [0, 1], within the
+    // values computed; only r above 4 gets one.
     std::optional<int> escapeStep;
-    // Of an orbit that does not escape: 0 when no period is found.
+    // Of an orbit that does not escape: 0 when no period is found; λ and its
+    // standard error (0 for a cycle, whose λ is exact).
     int period = 0;
     double lyapunov = 0;
+    double lyapunovError = 0;
 };
 
 // The first n in 1..count − 1 at which (values[n − 1] r)(1 − values[n − 1])

@@ -1,6 +1,7 @@
 #include "explorer_state.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace tarvel {
@@ -9,6 +10,11 @@ namespace {
 // A product this close to a whole number of steps is on the grid: it only
 // missed by the rounding of the multiplication.
 constexpr double kOnGrid = 1e-6;
+
+// The rungs N steps on: 1, 2 and 5 times the powers of ten in its range.
+constexpr std::array<int, 13> kNLadder = {10,   20,   50,    100,   200,   500,   1000,
+                                          2000, 5000, 10000, 20000, 50000, 100000};
+static_assert(kNLadder.front() == kExplorerMinN && kNLadder.back() == kExplorerMaxN);
 
 double Clamped(double value, double lo, double hi) {
     return std::clamp(value, lo, hi);
@@ -68,14 +74,17 @@ ExplorerState WithK(ExplorerState state, int k) {
     return state;
 }
 
-ExplorerState HalveN(ExplorerState state) {
-    state.n = std::clamp(state.n / 2, kExplorerMinN, kExplorerMaxN);
+ExplorerState LowerN(ExplorerState state) {
+    const auto rung =
+        std::find_if(kNLadder.rbegin(), kNLadder.rend(), [&](int n) { return n < state.n; });
+    state.n = rung == kNLadder.rend() ? kNLadder.front() : *rung;
     return state;
 }
 
-ExplorerState DoubleN(ExplorerState state) {
-    state.n = std::clamp(state.n > kExplorerMaxN / 2 ? kExplorerMaxN : state.n * 2, kExplorerMinN,
-                         kExplorerMaxN);
+ExplorerState RaiseN(ExplorerState state) {
+    const auto rung =
+        std::find_if(kNLadder.begin(), kNLadder.end(), [&](int n) { return n > state.n; });
+    state.n = rung == kNLadder.end() ? kNLadder.back() : *rung;
     return state;
 }
 

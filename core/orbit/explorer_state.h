@@ -40,9 +40,12 @@ ExplorerState MoveX0(ExplorerState state, int steps, ExplorerStep step);
 ExplorerState WithR(ExplorerState state, double r);
 ExplorerState WithX0(ExplorerState state, double x0);
 ExplorerState WithK(ExplorerState state, int k);
-// [ and ]: N halved or doubled within kExplorerMinN..kExplorerMaxN.
-ExplorerState HalveN(ExplorerState state);
-ExplorerState DoubleN(ExplorerState state);
+// [ and ]: N to the next rung down or up of the ladder 10, 20, 50, 100, 200,
+// ..., 100000, so that every press lands on a round number and ] then [
+// comes back. An N between rungs goes to the nearest rung in that direction;
+// the ends stay.
+ExplorerState LowerN(ExplorerState state);
+ExplorerState RaiseN(ExplorerState state);
 
 // The state within every limit: r, x(0), k and N clamped; an r or x(0) that
 // is not finite (NaN, an infinity) takes `fallback`'s, the state shown so far

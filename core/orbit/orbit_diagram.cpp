@@ -37,6 +37,7 @@ struct BlockOutput {
     std::uint32_t* counts = nullptr;  // the block's first column; null: no binning
     OrbitBinner* binner = nullptr;
     double* lyapunov = nullptr;
+    double* lyapunovError = nullptr;
     int* period = nullptr;
     int* escape = nullptr;
     std::vector<double>* traces = nullptr;  // one per used lane; null: none
@@ -70,7 +71,7 @@ bool RunBlock(OrbitLanes& lanes, double x0, int transient, int plotted, Scratch&
             progress();
         }
     }
-    OrbitLyapunov lyapunov;
+    OrbitLyapunov lyapunov(plotted);
     if (out.counts != nullptr) {
         out.binner->Start(out.counts, out.used);
     }
@@ -112,13 +113,31 @@ bool RunBlock(OrbitLanes& lanes, double x0, int transient, int plotted, Scratch&
         if (lanes.escape[lane] >= 0) {
             // What follows is the clamp's doing, not the map's.
             out.lyapunov[lane] = kNaN;
+            out.lyapunovError[lane] = kNaN;
             out.period[lane] = 0;
             continue;
         }
         out.lyapunov[lane] = std::isnan(x0) ? kNaN : lyapunov.Exponent(lane);
-        out.period[lane] = DetectOrbitPeriod(values + lane, steps, kOrbitLanes);
-        if (out.period[lane] == 0 && out.lyapunov[lane] < 0) {
-            out.period[lane] = LongCyclePeriod(history, lane, historySteps, scratch.cycle);
+        out.lyapunovError[lane] = lyapunov.StandardError(lane);
+        // The mean over the plotted values is off by a part of a cycle when
+        // their count is not a whole number of periods; a cycle's own mean
+        // is exact.
+        int period = DetectOrbitPeriod(values + lane, steps, kOrbitLanes);
+        if (period > 0) {
+            out.lyapunov[lane] = CycleLyapunov(
+                lanes.r[lane],
+                values + lane + static_cast<std::ptrdiff_t>(steps - period) * kOrbitLanes, period,
+                kOrbitLanes);
+        } else if (out.lyapunov[lane] < 0) {
+            period = LongCyclePeriod(history, lane, historySteps, scratch.cycle);
+            if (period > 0) {
+                out.lyapunov[lane] = CycleLyapunov(
+                    lanes.r[lane], scratch.cycle.data() + (historySteps - period), period, 1);
+            }
+        }
+        out.period[lane] = period;
+        if (period > 0) {
+            out.lyapunovError[lane] = 0;
         }
     }
     return true;
@@ -157,6 +176,7 @@ class BlockQueue {
                 m_diagram.counts.data() + static_cast<std::size_t>(first) * m_request.height;
             out.binner = &binner;
             out.lyapunov = m_diagram.lyapunov.data() + first;
+            out.lyapunovError = m_diagram.lyapunovError.data() + first;
             out.period = m_diagram.period.data() + first;
             out.escape = m_diagram.escape.data() + first;
             for (int lane = 0; lane < kOrbitLanes; ++lane) {
@@ -199,6 +219,7 @@ std::optional<OrbitDiagram> ComputeOrbitDiagram(const OrbitRequest& request, std
     diagram.request = request;
     diagram.counts.assign(static_cast<std::size_t>(request.width) * request.height, 0);
     diagram.lyapunov.assign(request.width, 0);
+    diagram.lyapunovError.assign(request.width, 0);
     diagram.period.assign(request.width, 0);
     diagram.escape.assign(request.width, -1);
 
@@ -252,6 +273,7 @@ std::vector<OrbitColumnTrace> TraceOrbitColumns(std::span<const double> r, doubl
         OrbitLanes lanes;
         std::vector<double> values[kOrbitLanes];
         double lyapunov[kOrbitLanes];
+        double lyapunovError[kOrbitLanes];
         int period[kOrbitLanes];
         int escape[kOrbitLanes];
         for (int lane = 0; lane < kOrbitLanes; ++lane) {
@@ -260,6 +282,7 @@ std::vector<OrbitColumnTrace> TraceOrbitColumns(std::span<const double> r, doubl
         BlockOutput out;
         out.used = used;
         out.lyapunov = lyapunov;
+        out.lyapunovError = lyapunovError;
         out.period = period;
         out.escape = escape;
         out.traces = values;
@@ -269,6 +292,7 @@ std::vector<OrbitColumnTrace> TraceOrbitColumns(std::span<const double> r, doubl
             trace.r = lanes.r[lane];
             trace.values = std::move(values[lane]);
             trace.lyapunov = lyapunov[lane];
+            trace.lyapunovError = lyapunovError[lane];
             trace.period = period[lane];
             trace.escape = escape[lane];
         }

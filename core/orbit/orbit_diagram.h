@@ -45,8 +45,13 @@ struct OrbitDiagram {
     // Per column: lambda (-infinity when a factor was zero; NaN for a NaN x0)
     // and the period: 1..kOrbitMaxPeriod, or a stable cycle longer than that
     // up to kOrbitLongestCycle; 0 when none was found, chaotic (lambda > 0) or
-    // not settled (lambda <= 0).
+    // not settled (lambda <= 0). Lambda is the mean over the plotted values,
+    // and for a column with a period the mean over one period of its cycle,
+    // which is exact.
     std::vector<double> lyapunov;
+    // Per column: the standard error of lambda (see OrbitLyapunov); 0 for a
+    // column with a period, NaN where it is not known.
+    std::vector<double> lyapunovError;
     std::vector<int> period;
     // Per column: the step n (x(0) is step 0) at which the orbit left [0, 1],
     // or -1 when it never did. The iteration clamps such a value, and above
@@ -78,6 +83,7 @@ struct OrbitColumnTrace {
     double r = 0;
     std::vector<double> values;
     double lyapunov = 0;
+    double lyapunovError = 0;
     int period = 0;
     int escape = -1;
 };

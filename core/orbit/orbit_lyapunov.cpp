@@ -40,6 +40,16 @@ inline double Factor(double rate, double value) {
     return std::abs(rate * (1 - 2 * value));
 }
 
+// ln m for a mantissa m in [1, 2), as 2 atanh(s) with s = (m - 1) / (m + 1)
+// below 1/3, to within 1e-7: the batch means only feed an error estimate, and
+// unlike std::log this vectorises over the lanes.
+inline double LogOfMantissa(double m) {
+    const double s = (m - 1) / (m + 1);
+    const double s2 = s * s;
+    return 2 * s *
+           (1 + s2 * (1.0 / 3 + s2 * (1.0 / 5 + s2 * (1.0 / 7 + s2 * (1.0 / 9 + s2 / 11)))));
+}
+
 // Sixteen lanes at a time, held in locals: few enough to stay in registers,
 // and enough independent products (four vectors) to hide the multiply's
 // latency.
@@ -133,17 +143,64 @@ void AddFactors(const double* r, const double* values, int steps, double* mantis
 
 }  // namespace
 
-OrbitLyapunov::OrbitLyapunov() {
+OrbitLyapunov::OrbitLyapunov(std::int64_t plannedSteps)
+    : m_plannedSteps(std::max<std::int64_t>(plannedSteps, 0)),
+      m_batches(static_cast<int>(std::min<std::int64_t>(kOrbitLyapunovBatches, m_plannedSteps))) {
     for (int lane = 0; lane < kOrbitLanes; ++lane) {
         m_mantissa[lane] = 1;
         m_exponentFields[lane] = 0;
         m_vanished[lane] = 0;
+        m_batchStartSum[lane] = 0;
+        m_batchMeanSum[lane] = 0;
+        m_batchSquareSum[lane] = 0;
     }
+    m_batchEnd = m_batches > 0 ? m_plannedSteps / m_batches : 0;
 }
 
 void OrbitLyapunov::Add(const double* r, const double* values, int steps) {
+    // Cut where a batch ends: the product taken apart there gives the same
+    // bits as in one go.
+    while (steps > 0) {
+        const bool batched = m_batchesEnded < m_batches;
+        const int part =
+            batched ? static_cast<int>(std::min<std::int64_t>(steps, m_batchEnd - m_count)) : steps;
+        AddInBatch(r, values, part);
+        values += static_cast<std::ptrdiff_t>(part) * kOrbitLanes;
+        steps -= part;
+        if (batched && m_count == m_batchEnd) {
+            EndBatch();
+        }
+    }
+}
+
+void OrbitLyapunov::AddInBatch(const double* r, const double* values, int steps) {
     AddFactors(r, values, steps, m_mantissa, m_exponentFields, m_vanished);
     m_count += steps;
+}
+
+double OrbitLyapunov::LogSum(int lane) const {
+    const auto powersOfTwo = static_cast<double>(m_exponentFields[lane] - kExponentBias * m_count);
+    return powersOfTwo * std::numbers::ln2 + std::log(m_mantissa[lane]);
+}
+
+void OrbitLyapunov::EndBatch() {
+    const double perStep = 1 / static_cast<double>(m_count - m_batchBegin);
+    const auto bias = static_cast<double>(kExponentBias * m_count);
+    ++m_batchesEnded;
+    TARVEL_UNROLL_LANES
+    for (int lane = 0; lane < kOrbitLanes; ++lane) {
+        const double sum =
+            (static_cast<double>(m_exponentFields[lane]) - bias) * std::numbers::ln2 +
+            LogOfMantissa(m_mantissa[lane]);
+        const double mean = (sum - m_batchStartSum[lane]) * perStep;
+        m_batchMeanSum[lane] += mean;
+        m_batchSquareSum[lane] += mean * mean;
+        m_batchStartSum[lane] = sum;
+    }
+    m_batchBegin = m_count;
+    // The cuts at whole fractions of the planned count: the batches' lengths
+    // differ by one at most.
+    m_batchEnd = m_plannedSteps * (m_batchesEnded + 1) / std::max(m_batches, 1);
 }
 
 double OrbitLyapunov::Exponent(int lane) const {
@@ -153,9 +210,48 @@ double OrbitLyapunov::Exponent(int lane) const {
     if (m_vanished[lane] != 0) {
         return -std::numeric_limits<double>::infinity();
     }
-    const auto powersOfTwo = static_cast<double>(m_exponentFields[lane] - kExponentBias * m_count);
-    return (powersOfTwo * std::numbers::ln2 + std::log(m_mantissa[lane])) /
-           static_cast<double>(m_count);
+    return LogSum(lane) / static_cast<double>(m_count);
+}
+
+double OrbitLyapunov::StandardError(int lane) const {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    if (m_batches < 2 || m_batchesEnded < m_batches || m_vanished[lane] != 0) {
+        return kNaN;
+    }
+    // The batch means are of one size (about lambda) and spread little, so
+    // their sums lose nothing that matters here.
+    const double batches = m_batches;
+    const double mean = m_batchMeanSum[lane] / batches;
+    const double variance =
+        std::max(0.0, (m_batchSquareSum[lane] - batches * mean * mean) / (batches - 1));
+    const double error = std::sqrt(variance / m_batches);
+    return std::isfinite(error) ? error : kNaN;
+}
+
+double CycleLyapunov(double r, const double* values, int period, int stride) {
+    // One logarithm per kCycleRun factors, whose product stays a normal
+    // double (a factor is below 5) unless some are tiny; those are taken one
+    // by one (a zero factor gives -infinity).
+    constexpr int kCycleRun = 8;
+    const auto factor = [&](int i) {
+        return Factor(r, values[static_cast<std::ptrdiff_t>(i) * stride]);
+    };
+    double sum = 0;
+    for (int first = 0; first < period; first += kCycleRun) {
+        const int end = std::min(period, first + kCycleRun);
+        double product = 1;
+        for (int i = first; i < end; ++i) {
+            product *= factor(i);
+        }
+        if (product >= std::numeric_limits<double>::min()) {
+            sum += std::log(product);
+        } else {
+            for (int i = first; i < end; ++i) {
+                sum += std::log(factor(i));
+            }
+        }
+    }
+    return sum / period;
 }
 
 }  // namespace tarvel

@@ -3,6 +3,11 @@
 // the plotted values, without a logarithm per value: each lane keeps the
 // running product of the factors as a mantissa in [1, 2) and a sum of powers
 // of two, and takes one logarithm at the end.
+//
+// Lambda from a finite orbit is an estimate. Its standard error comes from
+// batch means: the values are cut into kOrbitLyapunovBatches batches of
+// (nearly) equal length, one logarithm per lane at each cut, and the spread of
+// the batches' means over the root of their number estimates the error.
 
 #include <cstdint>
 
@@ -10,9 +15,16 @@
 
 namespace tarvel {
 
+// Batches enough for a spread of their means worth reading (its own error is
+// about 1 / sqrt(2 (batches - 1)), 16 %), few enough to be long next to the
+// correlations of a chaotic orbit.
+inline constexpr int kOrbitLyapunovBatches = 20;
+
 class OrbitLyapunov {
   public:
-    OrbitLyapunov();
+    // `plannedSteps`: the values the caller will add in all, which sets the
+    // batches' cuts; 0 (or fewer than two values) gives no standard error.
+    explicit OrbitLyapunov(std::int64_t plannedSteps = 0);
 
     // Adds the factors of `steps` recorded values, laid out as
     // RecordOrbitLanes stores them, for lanes of the given r.
@@ -25,11 +37,38 @@ class OrbitLyapunov {
     // value was added.
     double Exponent(int lane) const;
 
+    // The standard error of Exponent(lane) from the batch means, once every
+    // planned value was added; NaN before that, without two batches, or for a
+    // lane whose exponent is not finite.
+    double StandardError(int lane) const;
+
   private:
+    void AddInBatch(const double* r, const double* values, int steps);
+    // The sum of the logarithms of the lane's factors so far.
+    double LogSum(int lane) const;
+    void EndBatch();
+
     alignas(64) double m_mantissa[kOrbitLanes];
     alignas(64) std::int64_t m_exponentFields[kOrbitLanes];
     alignas(64) std::uint64_t m_vanished[kOrbitLanes];
     std::int64_t m_count = 0;
+
+    // The batches: their number, the ones ended, where the current one began
+    // and ends; per lane the log sum at its beginning and the sums of the
+    // means of those ended and of their squares.
+    std::int64_t m_plannedSteps = 0;
+    int m_batches = 0;
+    int m_batchesEnded = 0;
+    std::int64_t m_batchBegin = 0;
+    std::int64_t m_batchEnd = 0;
+    double m_batchStartSum[kOrbitLanes];
+    double m_batchMeanSum[kOrbitLanes];
+    double m_batchSquareSum[kOrbitLanes];
 };
+
+// The exponent of a settled cycle: the mean of ln|r (1 - 2x)| over its
+// `period` values, `stride` apart from `values`; -infinity when one of them
+// is 0.5 (a superstable cycle).
+double CycleLyapunov(double r, const double* values, int period, int stride);
 
 }  // namespace tarvel

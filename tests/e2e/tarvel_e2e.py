@@ -869,6 +869,84 @@ def orbit_labels(session):
     session.program.wait_exit()
     expect_equal(session.desktop.all_visible_window_ids(), set(), "windows left on the screen")
 
+
+def explorer_panels(width, height):
+    """The explorer's plot rectangles (left, top, width, height) of its cobweb,
+    time series and density, from the client size, as the window lays them out."""
+    margin, status, controls, title, label_width, label_height = 6, 24, 34, 18, 32, 16
+    panels_height = height - status - controls - margin
+    half = (width - 3 * margin) // 2
+    right = margin + half + margin
+    right_width = width - right - margin
+    upper = (panels_height - 2 * margin) // 2
+    panels = {"cobweb": (margin, margin, half, panels_height - margin),
+              "series": (right, margin, right_width, upper),
+              "density": (right, margin + upper + margin, right_width,
+                          panels_height - upper - 2 * margin)}
+    return {name: (left + label_width, top + title, w - label_width - margin,
+                   h - title - label_height - 2)
+            for name, (left, top, w, h) in panels.items()}
+
+
+EXPLORER_BAR = 0xB8C4D8
+
+
+@scenario
+def explorer_escape(session):
+    """At r = 4.5 from x(0) = 0.3 the orbit leaves [0, 1] at step 9. The
+    explorer shows it as it is: the time series does not lie flat at 0 after
+    it, the density panel draws no bars, and its Ctrl+C text stops at step 9
+    with that step's value above 1."""
+    dialog = session.start()
+    session.desktop.wait_focus(dialog.window)
+    session.step("type r = 4.5 and x(0) = 0.3 into the dialog, press Ctrl+E")
+    for control, text in (("IDC_R", "4.5"), ("IDC_X0", "0.3")):
+        dialog.click(control)
+        session.desktop.key("ctrl+a")
+        session.desktop.type_text(text)
+    session.desktop.key("ctrl+e")
+    explorer_window = session.desktop.wait_window("^Explorer:")
+    expect_equal(explorer_window.name, "Explorer: r = 4.5, x(0) = 0.3", "explorer caption")
+    session.desktop.wait_focus(explorer_window)
+    image = session.desktop.wait_image(explorer_window, cobweb_drawn, "the cobweb to be drawn")
+
+    session.step("the time series stops at step 9; the density has no bars")
+    session.keep("explorer_escape", explorer_window, image)
+    plots = explorer_panels(image.width, image.height)
+    left, top, width, height = plots["series"]
+    flat = sum(1 for y in (top + height - 1, top + height)
+               for x in range(left + width // 5, left + width - 2) if is_dark(image.pixel(x, y)))
+    expect_equal(flat, 0, "dark pixels along the time series' zero line after step 20")
+    left, top, width, height = plots["density"]
+    bars = sum(1 for y in range(top, top + height) for x in range(left, left + width)
+               if image.pixel(x, y) == EXPLORER_BAR)
+    expect_equal(bars, 0, "pixels of density bars")
+
+    session.step("Ctrl+C in the explorer, read the clipboard as text")
+    text = session.desktop.copy("ctrl+c")
+    lines = text.splitlines()
+    expect_equal(lines[0], "r = 4.5   x(0) = 0.3   k = 1   escapes [0, 1] at step 9   N = 100",
+                 "the copied status line")
+    expect_equal(lines[1], "n\tx(n)", "the copied header")
+    rows = [line.split("\t") for line in lines[2:]]
+    expect_equal([int(n) for n, _ in rows], list(range(10)), "the copied steps")
+    values = [float(x) for _, x in rows]
+    inside = all(0 <= x <= 1 for x in values[:9])
+    expect_equal(inside, True, "x(0) ... x(8) inside [0, 1]")
+    before = values[8]
+    if not (values[9] > 1 and abs(values[9] - 4.5 * before * (1 - before)) < 1e-12):
+        raise AssertionError(f"x(9) is {values[9]!r}, not the unclamped 4.5 x(8) (1 - x(8))")
+
+    session.step("Esc in the dialog with the explorer open")
+    move_aside(session.desktop, explorer_window)
+    session.desktop.click(dialog.window, DIALOG_CORNER[0] * dialog.unit_x,
+                          DIALOG_CORNER[1] * dialog.unit_y)
+    session.desktop.wait_focus(dialog.window)
+    session.desktop.key("Escape")
+    session.program.wait_exit()
+    expect_equal(session.desktop.all_visible_window_ids(), set(), "windows left on the screen")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("scenario", choices=sorted(SCENARIOS))

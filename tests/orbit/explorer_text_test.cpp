@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
 #include <string>
 #include <vector>
+
+#include "text_format.h"
 
 namespace tarvel {
 namespace {
@@ -72,6 +75,54 @@ TEST(ExplorerText, StatusReadsLikeTheOrbitDiagram) {
               "r = 3.25   x(0) = 0.9   k = 2   computing...   N = 400");
     EXPECT_EQ(ExplorerStatusText(newer, nullptr),
               "r = 3.25   x(0) = 0.9   k = 2   computing...   N = 400");
+}
+
+// λ of a finite orbit carries only the digits its error supports; a settled
+// cycle's is exact and keeps four decimals.
+TEST(ExplorerText, LambdaShowsOnlyTheDigitsItsErrorSupports) {
+    struct Case {
+        std::string name;
+        ExplorerState state;
+        std::string reading;
+    };
+    const std::vector<Case> cases = {
+        {"r = 4: ln 2 = 0.693147 to two decimals", {4, 0.9, 1, 100}, "chaotic   \u03bb = 0.69"},
+        {"r = 3.8 from 1000 steps: one decimal", {3.8, 0.9, 1, 100}, "chaotic   \u03bb = 0.4"},
+        {"r = 3.2, a 2-cycle keeps its digits", {3.2, 0.9, 1, 100}, "period 2   \u03bb = -0.9163"},
+        {"r = 3.83, a 3-cycle: its own exact λ over whole cycles",
+         {3.83, 0.9, 1, 100},
+         "period 3   \u03bb = -0.3697"},
+    };
+    for (const Case& c : cases) {
+        ExplorerRequest request;
+        request.state = c.state;
+        const auto frame = ComputeExplorerFrame(request);
+        ASSERT_TRUE(frame) << c.name;
+        const std::string status = ExplorerStatusText(c.state, &*frame);
+        EXPECT_NE(status.find("   " + c.reading + "   N = "), std::string::npos)
+            << c.name << ": " << status;
+    }
+}
+
+TEST(ExplorerText, LambdaAtFourAgreesWithLn2InEveryDigitShown) {
+    for (const double x0 : {0.9, 0.3, 0.1, 0.77, 0.123456}) {
+        ExplorerRequest request;
+        request.state = {4, x0, 1, 100};
+        const auto frame = ComputeExplorerFrame(request);
+        ASSERT_TRUE(frame);
+        const std::string status = ExplorerStatusText(request.state, &*frame);
+        const std::string label = "\u03bb = ";
+        const auto at = status.find(label);
+        ASSERT_NE(at, std::string::npos) << status;
+        const auto end = status.find(' ', at + label.size());
+        const std::string shown = status.substr(at + label.size(), end - at - label.size());
+        const auto point = shown.find('.');
+        const int decimals =
+            point == std::string::npos ? 0 : static_cast<int>(shown.size() - point - 1);
+        EXPECT_GE(decimals, 1) << shown;
+        EXPECT_EQ(shown, FormatText(FormatText("%%.%df", decimals), std::numbers::ln2))
+            << "x(0) = " << x0;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
@@ -169,11 +170,11 @@ INSTANTIATE_TEST_SUITE_P(Table, ExplorerKeys,
                                                   {{Qt::Key_9}, {Qt::Key_0}},
                                                   {3.8, 0.9, 1, 100},
                                                   "Explorer: r = 3.8, x(0) = 0.9"},
-                                           KeyRow{"] x 3 then [",
+                                           KeyRow{"] x 3 then [: round numbers",
                                                   {3.8, 0.9},
                                                   {{Qt::Key_BracketRight, {}, 3},
                                                    {Qt::Key_BracketLeft}},
-                                                  {3.8, 0.9, 1, 400},
+                                                  {3.8, 0.9, 1, 500},
                                                   "Explorer: r = 3.8, x(0) = 0.9"},
                                            KeyRow{"[ x 5 stops at 10",
                                                   {3.8, 0.9},
@@ -481,6 +482,60 @@ TEST_F(ExplorerWindowTest, AClosedExplorerComputesNothingAndCatchesUpWhenShown) 
     ASSERT_TRUE(WaitForFrame());
     EXPECT_EQ(window->ShownFrame()->request.state.r, 3.95);
     EXPECT_FALSE(window->IsComputing());
+}
+
+// At r = 4.5 from x(0) = 0.3 the orbit leaves [0, 1] at step 9 with
+// x(9) = 1.10418...: the window says so in the density panel, and Ctrl+C
+// copies the series up to that step, unclamped.
+TEST_F(ExplorerWindowTest, AnEscapingOrbitIsShownAndCopiedUpToItsEscape) {
+    window->SetState({4.5, 0.3, 1, 100});
+    ASSERT_TRUE(WaitForFrame());
+    window->EnableFigureKeys(services);
+    QApplication::setActiveWindow(window.get());
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(window.get(), Qt::Key_C, Qt::ControlModifier);
+    const std::string text = QGuiApplication::clipboard()->text().toStdString();
+    EXPECT_EQ(text,
+              "r = 4.5   x(0) = 0.3   k = 1   escapes [0, 1] at step 9   N = 100\n"
+              "n\tx(n)\n"
+              "0\t0.3\n"
+              "1\t0.945\n"
+              "2\t0.233887500000001\n"
+              "3\t0.806328618046876\n"
+              "4\t0.702732499944709\n"
+              "5\t0.940047900597759\n"
+              "6\t0.253610303307773\n"
+              "7\t0.851814528137605\n"
+              "8\t0.568019420060915\n"
+              "9\t1.1041801132256\n");
+
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("explorer.svg");
+    services.fileDialogAnswers.push_back(path.toStdString());
+    services.fileTypeAnswers.push_back(FilterIndexOf(FigureType::Svg));
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString svg = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(svg.contains(QLatin1String(">no density: the orbit leaves [0, 1] at step 9<")));
+    EXPECT_TRUE(svg.contains(QLatin1String(">x(9) = 1.104<")));
+}
+
+// Ctrl+C of an orbit that stays inside: the status line, then every step.
+TEST_F(ExplorerWindowTest, CtrlCCopiesTheStatusLineAndTheSeriesAsText) {
+    window->SetState({3.2, 0.5, 2, 10});
+    ASSERT_TRUE(WaitForFrame());
+    window->EnableFigureKeys(services);
+    QApplication::setActiveWindow(window.get());
+    QTest::keyClick(window.get(), Qt::Key_C, Qt::ControlModifier);
+    const QStringList lines = QGuiApplication::clipboard()->text().split('\n');
+    ASSERT_EQ(lines.size(), 14);  // the status, the header, 11 rows and the end
+    EXPECT_EQ(lines[0], window->StatusText());
+    EXPECT_EQ(lines[1], "n\tx(n)");
+    EXPECT_EQ(lines[2], "0\t0.5");
+    EXPECT_EQ(lines[3], "1\t0.8");
+    EXPECT_TRUE(lines[12].startsWith("10\t0.")) << lines[12].toStdString();
+    EXPECT_EQ(lines[13], "");
 }
 
 TEST(ExplorerWindowLifetime, ClosedOrDeletedMidComputation) {

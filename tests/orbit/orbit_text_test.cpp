@@ -192,6 +192,11 @@ OrbitStatus Over(const char* r, const char* x, std::optional<int> period = std::
     return status;
 }
 
+OrbitStatus WithError(OrbitStatus status, double error) {
+    status.lyapunovError = error;
+    return status;
+}
+
 OrbitStatus Escaped(OrbitStatus status, int step) {
     status.escape = step;
     return status;
@@ -217,6 +222,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "r = 3.5   x = 0.875   period 4   \u03bb = -0.8725   1000 + 1000 iterations"},
         StatusRow{"chaotic", Over("3.9", "0.5", 0, 0.4953),
                   "r = 3.9   x = 0.5   chaotic   \u03bb = 0.4953   1000 + 1000 iterations"},
+        StatusRow{"chaoticWithItsError", WithError(Over("3.9", "0.5", 0, 0.4953), 0.013),
+                  "r = 3.9   x = 0.5   chaotic   \u03bb = 0.5   1000 + 1000 iterations"},
+        StatusRow{"cycleWhateverTheError", WithError(Over("3.5", "0.875", 4, -0.8725), 0.2),
+                  "r = 3.5   x = 0.875   period 4   \u03bb = -0.8725   1000 + 1000 iterations"},
         StatusRow{"notSettled", Over("3.0001", "0.66", 0, -0.0004),
                   "r = 3.0001   x = 0.66   not settled   \u03bb = -0.0004   "
                   "1000 + 1000 iterations"},

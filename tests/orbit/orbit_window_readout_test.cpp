@@ -30,6 +30,33 @@ TEST_F(OrbitWindowTest, HoveringTheStripReadsRAndLambda) {
     EXPECT_NE(Status().find("x(0) = 0.9   1000 + 1000 iterations"), std::string::npos) << Status();
 }
 
+// The decimals of the λ a status line reads; -1 without one.
+int LambdaDecimals(const std::string& status) {
+    const std::string label = "\u03bb = ";
+    const auto at = status.find(label);
+    if (at == std::string::npos) {
+        return -1;
+    }
+    const auto end = status.find(' ', at + label.size());
+    const std::string shown = status.substr(at + label.size(), end - at - label.size());
+    const auto point = shown.find('.');
+    return point == std::string::npos ? 0 : static_cast<int>(shown.size() - point - 1);
+}
+
+// A chaotic column's λ, from 1000 values, has the digits its error
+// supports; a cycle's is exact and keeps four.
+TEST_F(OrbitWindowTest, LambdaShowsOnlyTheDigitsItsErrorSupports) {
+    QTest::mouseMove(window.get(), InStrip(*window, ColumnOfR(3.2)));
+    EXPECT_EQ(LambdaDecimals(Status()), 4) << Status();
+    QTest::mouseMove(window.get(), InStrip(*window, ColumnOfR(3.83)));
+    EXPECT_TRUE(StartsWith(Status(), "r = 3.83   period 3   ")) << Status();
+    EXPECT_EQ(LambdaDecimals(Status()), 4) << Status();
+    QTest::mouseMove(window.get(), InStrip(*window, ColumnOfR(3.9)));
+    EXPECT_TRUE(StartsWith(Status(), "r = 3.9   chaotic   ")) << Status();
+    EXPECT_GE(LambdaDecimals(Status()), 1) << Status();
+    EXPECT_LE(LambdaDecimals(Status()), 2) << Status();
+}
+
 TEST_F(OrbitWindowTest, AboveFourAColumnSaysWhereItsOrbitLeavesTheUnitInterval) {
     Key(Qt::Key_Right, 6);
     ASSERT_TRUE(WaitForDiagram());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -257,7 +258,9 @@ TEST(ExplorerModel, ReadingsAndEscapes) {
         request.state = {c.r, c.x0, c.k, c.n};
         const auto frame = ComputeExplorerFrame(request);
         ASSERT_TRUE(frame) << c.name;
-        EXPECT_EQ(frame->series.size(), static_cast<std::size_t>(c.n + 1)) << c.name;
+        EXPECT_EQ(frame->series.size(),
+                  static_cast<std::size_t>(c.escape ? *c.escape + 1 : c.n + 1))
+            << c.name;
         EXPECT_EQ(frame->series[0], c.x0) << c.name;
         EXPECT_EQ(frame->escapeStep, c.escape) << c.name;
         if (!c.escape) {
@@ -268,15 +271,43 @@ TEST(ExplorerModel, ReadingsAndEscapes) {
     }
 }
 
-TEST(ExplorerModel, EscapeAtFiveClampsToOneThenZero) {
-    ExplorerRequest request;
-    request.state = {5, 0.9, 1, 10};
-    const auto frame = ComputeExplorerFrame(request);
-    ASSERT_TRUE(frame);
-    EXPECT_NEAR(frame->series[1], 0.45, 1e-15);
-    EXPECT_EQ(frame->series[2], 1);
-    EXPECT_EQ(frame->series[3], 0);
-    EXPECT_EQ(EscapeStep(frame->series.data(), 2, 5), std::nullopt);
+// An orbit that leaves [0, 1] is shown as it is: the series stops at the step
+// that left, with that step's value unclamped, and there is no density.
+TEST(ExplorerModel, AnEscapingOrbitStopsAtItsUnclampedStep) {
+    struct Case {
+        std::string name;
+        double r;
+        double x0;
+        int n;
+        int escape;
+        std::size_t shown;  // values in the series
+    };
+    const std::vector<Case> cases = {
+        {"r = 4.5, x(0) = 0.3: leaves at step 9", 4.5, 0.3, 100, 9, 10},
+        {"r = 5, x(0) = 0.9: leaves at step 2", 5, 0.9, 10, 2, 3},
+        {"N shorter than the escape: N steps, all inside", 4.01, 0.2, 20, 41, 21},
+    };
+    for (const Case& c : cases) {
+        ExplorerRequest request;
+        request.state = {c.r, c.x0, 1, c.n};
+        const auto frame = ComputeExplorerFrame(request);
+        ASSERT_TRUE(frame) << c.name;
+        EXPECT_EQ(frame->escapeStep, c.escape) << c.name;
+        ASSERT_EQ(frame->series.size(), c.shown) << c.name;
+        std::vector<double> run(c.shown);
+        IterateLogisticMap(c.x0, c.r, static_cast<int>(c.shown), run.data());
+        const std::size_t inside =
+            std::min<std::size_t>(c.shown, static_cast<std::size_t>(c.escape));
+        for (std::size_t n = 0; n < inside; ++n) {
+            EXPECT_EQ(frame->series[n], run[n]) << c.name << ", n = " << n;
+        }
+        if (static_cast<int>(c.shown) > c.escape) {
+            const double before = frame->series[inside - 1];
+            EXPECT_EQ(frame->series[inside], (before * c.r) * (1 - before)) << c.name;
+            EXPECT_GT(frame->series[inside], 1) << c.name;
+        }
+        EXPECT_TRUE(frame->density.empty()) << c.name;
+    }
 }
 
 TEST(ExplorerModel, CurveAndCountsFollowTheRequest) {

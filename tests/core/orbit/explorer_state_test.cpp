@@ -93,28 +93,54 @@ TEST(ExplorerState, WithinLimitsKeepsTheShownValueForOneNotFinite) {
     }
 }
 
-TEST(ExplorerState, KAndNStayInTheirRanges) {
+TEST(ExplorerState, KStaysInItsRangeAndNStartsAt100) {
     ExplorerState state;
     EXPECT_EQ(state.k, 1);
     EXPECT_EQ(state.n, 100);
     EXPECT_EQ(WithK(state, 8).k, 8);
     EXPECT_EQ(WithK(state, 9).k, 8);
     EXPECT_EQ(WithK(state, 0).k, 1);
+}
 
-    std::vector<int> halved;
-    for (ExplorerState s = state; halved.empty() || halved.back() != s.n;) {
-        halved.push_back(s.n);
-        s = HalveN(s);
+// [ and ] press by press: N on the ladder 10, 20, 50, 100, ..., 100000.
+TEST(ExplorerState, NStepsOnARoundLadderAndComesBack) {
+    struct Case {
+        std::string name;
+        int start;
+        std::string keys;
+        int n;
+    };
+    const std::vector<Case> cases = {
+        {"up from 100", 100, "]]]]]]]]]", 100000},
+        {"down from 100", 100, "[[[", 10},
+        {"eleven ] then ten [ from 100", 100, "]]]]]]]]]]][[[[[[[[[[", 50},
+        {"eleven ], ten [, then ] from 100", 100, "]]]]]]]]]]][[[[[[[[[[]", 100},
+        {"] then [ returns from 10", 10, "][", 10},
+        {"] then [ returns from 500", 500, "][", 500},
+        {"[ then ] returns from 100000", 100000, "[]", 100000},
+        {"[ at the bottom stays", 10, "[", 10},
+        {"] at the top stays", 100000, "]", 100000},
+        {"off the ladder, ] goes to the next rung up", 97, "]", 100},
+        {"off the ladder, [ goes to the next rung down", 97, "[", 50},
+        {"off the ladder above the top rung pair", 77000, "[", 50000},
+    };
+    for (const Case& c : cases) {
+        ExplorerState state;
+        state.n = c.start;
+        std::vector<int> visited;
+        for (const char key : c.keys) {
+            state = key == '[' ? LowerN(state) : RaiseN(state);
+            visited.push_back(state.n);
+        }
+        EXPECT_EQ(state.n, c.n) << c.name;
+        for (const int n : visited) {
+            int mantissa = n;
+            while (mantissa % 10 == 0) {
+                mantissa /= 10;
+            }
+            EXPECT_TRUE(mantissa == 1 || mantissa == 2 || mantissa == 5) << c.name << ": " << n;
+        }
     }
-    EXPECT_EQ(halved, (std::vector<int>{100, 50, 25, 12, 10}));
-
-    std::vector<int> doubled;
-    for (ExplorerState s = state; doubled.empty() || doubled.back() != s.n;) {
-        doubled.push_back(s.n);
-        s = DoubleN(s);
-    }
-    EXPECT_EQ(doubled, (std::vector<int>{100, 200, 400, 800, 1600, 3200, 6400, 12800, 25600, 51200,
-                                         100000}));
 }
 
 }  // namespace

@@ -75,9 +75,10 @@ TEST(OrbitColumns, LyapunovExponentOfZeroFactorsAndStuckOrbits) {
     EXPECT_NEAR(at(3.7, 1.0), std::log(3.7), 1e-12);
     EXPECT_NEAR(at(0.5, 0.9), std::log(0.5), 1e-12);
     // Tiny factors are carried exactly down to the smallest normal double;
-    // below it they vanish from the product: -infinity too.
+    // below it they vanish from the product, but an orbit stuck at 0 is a
+    // settled cycle, whose lambda is its own factor's logarithm.
     EXPECT_NEAR(at(1e-300, 0.9), std::log(1e-300), 1e-9);
-    EXPECT_EQ(at(1e-310, 0.9), -std::numeric_limits<double>::infinity());
+    EXPECT_NEAR(at(1e-310, 0.9), std::log(1e-310), 1e-9);
     EXPECT_TRUE(std::isnan(at(3.7, kNaN)));
 }
 

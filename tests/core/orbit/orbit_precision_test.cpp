@@ -83,6 +83,16 @@ int ModelPeriod(const std::vector<double>& v, double lyapunov) {
     return 0;
 }
 
+// The mean of ln|r (1 - 2x)| over the column's last `period` values.
+double CycleMean(const ModelColumn& model, const OrbitRequest& q, int column, int period) {
+    const double r = q.view.rMin + (column + 0.5) * ((q.view.rMax - q.view.rMin) / q.width);
+    double sum = 0;
+    for (auto x = model.plotted.end() - period; x != model.plotted.end(); ++x) {
+        sum += std::log(std::abs(r * (1 - 2 * *x)));
+    }
+    return sum / period;
+}
+
 struct LimitCase {
     std::string name;
     OrbitView wanted;  // clamped for the size below
@@ -162,14 +172,17 @@ TEST(OrbitPrecisionLimit, DiagramEqualsTheScalarModel) {
                 EXPECT_EQ(diagram->period[column], 0) << c.name << ", column " << column;
                 continue;
             }
-            if (std::isinf(model.lyapunov)) {
-                EXPECT_EQ(lyapunov, model.lyapunov) << c.name << ", column " << column;
+            const int period = ModelPeriod(model.plotted, model.lyapunov);
+            EXPECT_EQ(diagram->period[column], period) << c.name << ", column " << column;
+            // A settled cycle's lambda is the mean over its last period.
+            const double expected =
+                period > 0 ? CycleMean(model, request, column, period) : model.lyapunov;
+            if (std::isinf(expected)) {
+                EXPECT_EQ(lyapunov, expected) << c.name << ", column " << column;
             } else {
-                EXPECT_NEAR(lyapunov, model.lyapunov, 1e-9 * std::max(1.0, -model.lyapunov))
+                EXPECT_NEAR(lyapunov, expected, 1e-9 * std::max(1.0, -expected))
                     << c.name << ", column " << column;
             }
-            EXPECT_EQ(diagram->period[column], ModelPeriod(model.plotted, model.lyapunov))
-                << c.name << ", column " << column;
         }
     }
 }
