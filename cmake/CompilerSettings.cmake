@@ -31,6 +31,16 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT MSVC)
     add_link_options(LINKER:-z,relro LINKER:-z,now)
 endif()
 
+# WebAssembly (emscripten): every object is built for shared memory, so that
+# the engine's threads run as Web Workers; memory grows on demand as the
+# native heap does (slower only for script that reads the heap while it
+# grows, which none does in a loop); printf writes a long double whole.
+if(EMSCRIPTEN)
+    add_compile_options(-pthread)
+    add_link_options(-pthread -sALLOW_MEMORY_GROWTH=1 -sPRINTF_LONG_DOUBLE=1
+                     -Wno-pthreads-mem-growth)
+endif()
+
 if(TARVEL_SANITIZE AND TARVEL_TSAN)
     message(FATAL_ERROR "TARVEL_SANITIZE and TARVEL_TSAN cannot be combined")
 endif()

@@ -78,13 +78,12 @@ CascadeWindow::CascadeWindow(const Cascade<long double>& cascade, QWidget* paren
     layout->addWidget(MakeGrid(m_table.levelHeader, m_table.levels, QStringLiteral("levels"), this),
                       1);
     layout->addWidget(MakeGrid(m_table.limitHeader, limits, QStringLiteral("limits"), this));
-    const bool wide =
-        std::numeric_limits<long double>::digits > std::numeric_limits<double>::digits;
+    const CascadeArithmetic arithmetic = WidestCascadeArithmetic();
     auto* note =
         new QLabel(QStringLiteral("Computed in %1 (%2 bits); only the digits that agree with their "
                                   "neighbours are shown. Ctrl+C copies the table.")
-                       .arg(wide ? QStringLiteral("long double") : QStringLiteral("double"))
-                       .arg(std::numeric_limits<long double>::digits),
+                       .arg(QString::fromLatin1(arithmetic.name))
+                       .arg(arithmetic.bits),
                    this);
     note->setWordWrap(true);
     layout->addWidget(note);

@@ -1,6 +1,8 @@
 #include "cascade.h"
 
 #include <cstddef>
+#include <limits>
+#include <type_traits>
 
 #include "superstable.h"
 
@@ -16,6 +18,31 @@ constexpr int kAllLevels = 64;
 constexpr std::size_t kTermReach = 2;
 constexpr std::size_t kLimitReach = 1;
 constexpr int kLimitErrorFactor = 2;
+
+// See WidestCascadeArithmetic().
+constexpr bool kWidestInLongDouble = std::numeric_limits<long double>::digits == 64;
+using WidestReal = std::conditional_t<kWidestInLongDouble, long double, double>;
+
+template <class Real>
+std::optional<Estimate<long double>> Widened(const std::optional<Estimate<Real>>& estimate) {
+    if (!estimate) {
+        return std::nullopt;
+    }
+    return Estimate<long double>{estimate->value, estimate->error};
+}
+
+template <class Real>
+Cascade<long double> Widened(const Cascade<Real>& cascade) {
+    Cascade<long double> wide;
+    for (const CascadeRow<Real>& row : cascade.rows) {
+        wide.rows.push_back({row.n, row.period, *Widened(std::optional(row.r)), Widened(row.delta),
+                             Widened(row.alpha)});
+    }
+    wide.rInfinity = Widened(cascade.rInfinity);
+    wide.delta = Widened(cascade.delta);
+    wide.alpha = Widened(cascade.alpha);
+    return wide;
+}
 
 // The Aitken extrapolation of the sequence whose neighbours agree best. They
 // converge much faster than the sequence, so the next ones judge it; its
@@ -79,9 +106,13 @@ Cascade<Real> MeasureCascade(int count) {
 template Cascade<double> MeasureCascade<double>(int count);
 template Cascade<long double> MeasureCascade<long double>(int count);
 
+CascadeArithmetic WidestCascadeArithmetic() {
+    return {kWidestInLongDouble ? "long double" : "double",
+            std::numeric_limits<WidestReal>::digits};
+}
+
 const Cascade<long double>& WidestCascade() {
-    // Where long double is double this is double's measurement.
-    static const Cascade<long double> cascade = MeasureCascade<long double>(kAllLevels);
+    static const Cascade<long double> cascade = Widened(MeasureCascade<WidestReal>(kAllLevels));
     return cascade;
 }
 

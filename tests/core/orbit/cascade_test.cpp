@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -10,6 +9,7 @@
 #include <type_traits>
 
 #include "cascade_digits.h"
+#include "std_compat.h"
 
 namespace tarvel {
 namespace {
@@ -24,7 +24,7 @@ bool LongDoubleIsX87() {
         return ::testing::AssertionSuccess() << "no digit shown";
     }
     long double value = 0;
-    std::from_chars(shown.data(), shown.data() + shown.size(), value);
+    compat::from_chars(shown.data(), shown.data() + shown.size(), value);
     const std::size_t point = shown.find('.');
     const int decimals =
         point == std::string::npos ? 0 : static_cast<int>(shown.size() - point - 1);
@@ -94,6 +94,28 @@ TYPED_TEST(CascadeTest, Rows) {
     const std::string r4 = RightDigits(rows[4].r.value, rows[4].r.error);
     EXPECT_GE(r4.size(), 16u) << r4;
     EXPECT_TRUE(DigitsRight(r4, 3.566667379856268513972631L));
+}
+
+// A long double done in software would take minutes: there the widest
+// measurement is double's, and says so.
+TEST(WidestCascade, InLongDoubleOnlyWhereTheHardwareHasIt) {
+    const CascadeArithmetic arithmetic = WidestCascadeArithmetic();
+    if (LongDoubleIsX87()) {
+        EXPECT_STREQ(arithmetic.name, "long double");
+        EXPECT_EQ(arithmetic.bits, 64);
+        return;
+    }
+    EXPECT_STREQ(arithmetic.name, "double");
+    EXPECT_EQ(arithmetic.bits, std::numeric_limits<double>::digits);
+    const auto& widest = WidestCascade();
+    const Cascade<double> measured = MeasureCascade<double>(100);
+    ASSERT_EQ(widest.rows.size(), measured.rows.size());
+    for (std::size_t n = 0; n < measured.rows.size(); ++n) {
+        EXPECT_EQ(widest.rows[n].r.value, measured.rows[n].r.value) << "R_" << n;
+        EXPECT_EQ(widest.rows[n].r.error, measured.rows[n].r.error) << "R_" << n;
+    }
+    ASSERT_TRUE(widest.delta && measured.delta);
+    EXPECT_EQ(widest.delta->value, measured.delta->value);
 }
 
 TEST(WidestCascade, BestDeltaToEightDecimalsOnX86) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -12,6 +11,7 @@
 
 #include "orbit_diagram.h"
 #include "orbit_test_support.h"
+#include "std_compat.h"
 
 namespace tarvel {
 namespace {
@@ -22,7 +22,7 @@ int FirstBitDifference(const std::vector<double>& a, const std::vector<double>& 
         return 0;
     }
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::bit_cast<std::uint64_t>(a[i]) != std::bit_cast<std::uint64_t>(b[i])) {
+        if (compat::bit_cast<std::uint64_t>(a[i]) != compat::bit_cast<std::uint64_t>(b[i])) {
             return static_cast<int>(i);
         }
     }

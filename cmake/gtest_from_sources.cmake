@@ -1,7 +1,8 @@
-# GoogleTest for the Windows cross build, compiled from the sources Debian
-# ships in /usr/src/googletest (package googletest); Debian's libgtest-dev holds
-# Linux libraries only. Gives the same targets as find_package(GTest) does on
-# Linux: GTest::gtest, GTest::gtest_main, GTest::gmock and GTest::gmock_main.
+# GoogleTest for the cross builds (Windows, WebAssembly), compiled from the
+# sources Debian ships in /usr/src/googletest (package googletest); Debian's
+# libgtest-dev holds Linux libraries only. Gives the same targets as
+# find_package(GTest) does on Linux: GTest::gtest, GTest::gtest_main,
+# GTest::gmock and GTest::gmock_main.
 #
 # On MinGW GoogleTest uses Windows' own threads and critical sections, not
 # pthreads, whichever thread model the compiler has; its death tests and
