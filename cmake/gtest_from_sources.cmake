@@ -18,9 +18,10 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
 
 # GoogleTest is not held to our warnings: it gets none of this directory's
-# compile options (they are restored for our own targets right after).
+# compile options (they are restored for our own targets right after) but
+# those every object of the platform needs.
 get_directory_property(tarvel_saved_compile_options COMPILE_OPTIONS)
-set_directory_properties(PROPERTIES COMPILE_OPTIONS "")
+set_directory_properties(PROPERTIES COMPILE_OPTIONS "${TARVEL_WEB_COMPILE_OPTIONS}")
 add_subdirectory(${TARVEL_GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 set_directory_properties(PROPERTIES COMPILE_OPTIONS "${tarvel_saved_compile_options}")
 unset(tarvel_saved_compile_options)

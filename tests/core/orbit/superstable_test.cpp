@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "cascade.h"
+
 namespace tarvel {
 namespace {
 
@@ -43,6 +45,13 @@ const long double kReference[] = {
 template <class Real>
 class SuperstableTest : public ::testing::Test {
   protected:
+    void SetUp() override {
+        // A long double done in software takes hours to go as far as its
+        // precision allows; the program measures in double there.
+        if (std::numeric_limits<Real>::digits > WidestCascadeArithmetic().bits) {
+            GTEST_SKIP() << "long double is software arithmetic here";
+        }
+    }
     // As far as the type's precision goes; computed once.
     static const Superstable<Real>& All() {
         static const Superstable<Real> found = FindSuperstable<Real>(1000);
