@@ -86,7 +86,7 @@ Real ReadBack(std::string text) {
 
 // The shortest text that reads back as `value`: the fewest significant digits
 // that round-trip, written in fixed or scientific form, whichever is shorter
-// (fixed on a tie).
+// (fixed on a tie; a whole number has as many digits either way).
 template <class Real>
 std::string Shortest(Real value) {
     if (std::isnan(value) || std::isinf(value)) {
@@ -112,8 +112,8 @@ std::string Shortest(Real value) {
     const long count = static_cast<long>(digits.size());
     std::string fixed = negative ? "-" : "";
     if (exponent >= count - 1) {
-        fixed += digits;
-        fixed.append(static_cast<std::size_t>(exponent - (count - 1)), '0');
+        // A whole number is written with its exact digits, as std's is.
+        fixed = Print(value, 'f', 0);
     } else if (exponent >= 0) {
         fixed += digits.substr(0, static_cast<std::size_t>(exponent) + 1);
         fixed += '.';

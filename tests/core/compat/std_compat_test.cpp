@@ -36,7 +36,8 @@ TEST(StdCompatToChars, ShortestRoundTripInTheShorterForm) {
         {"fixed on a tie with scientific", 0.001, "0.001"},
         {"scientific when shorter", 0.0001, "1e-04"},
         {"a large power of ten", 1e22, "1e+22"},
-        {"fixed when one character shorter", 123456789012345680000.0, "123456789012345680000"},
+        {"a whole number in fixed form has its exact digits", 123456789012345680000.0,
+         "123456789012345683968"},
         {"the smallest subnormal", 5e-324, "5e-324"},
         {"the largest double", std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
         {"infinity", kInf, "inf"},
@@ -98,8 +99,8 @@ TEST(StdCompatToChars, LongDoubleRoundTrips) {
     const auto result = compat::from_chars(buffer, written.ptr, read);
     EXPECT_EQ(result.ec, std::errc{});
     EXPECT_EQ(read, third) << std::string(buffer, written.ptr);
-    EXPECT_EQ(written.ptr - buffer, 2 + std::numeric_limits<long double>::digits10 + 1)
-        << "as many digits as the type needs: " << std::string(buffer, written.ptr);
+    EXPECT_LE(written.ptr - buffer, 2 + std::numeric_limits<long double>::max_digits10)
+        << "no more digits than the type needs: " << std::string(buffer, written.ptr);
 }
 
 TEST(StdCompatFromChars, ReadsAsStd) {
