@@ -31,6 +31,20 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT MSVC)
     add_link_options(LINKER:-z,relro LINKER:-z,now)
 endif()
 
+# WebAssembly (emscripten): every object, GoogleTest's too, is built for
+# shared memory, so that the engine's threads run as Web Workers, and with
+# exceptions, so that running out of memory is caught as it is natively
+# (emscripten's own: with emscripten 3.1.6 and node 20, WebAssembly's
+# exceptions are not matched to their catch clauses); memory grows on demand as the native heap does (slower only for
+# script that reads the heap while it grows, which none does in a loop);
+# printf writes a long double whole.
+if(EMSCRIPTEN)
+    set(TARVEL_WEB_COMPILE_OPTIONS -pthread -fexceptions)
+    add_compile_options(${TARVEL_WEB_COMPILE_OPTIONS})
+    add_link_options(${TARVEL_WEB_COMPILE_OPTIONS} -sALLOW_MEMORY_GROWTH=1
+                     -sPRINTF_LONG_DOUBLE=1 -Wno-pthreads-mem-growth)
+endif()
+
 if(TARVEL_SANITIZE AND TARVEL_TSAN)
     message(FATAL_ERROR "TARVEL_SANITIZE and TARVEL_TSAN cannot be combined")
 endif()

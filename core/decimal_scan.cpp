@@ -1,8 +1,9 @@
 #include "decimal_scan.h"
 
-#include <charconv>
 #include <climits>
 #include <limits>
+
+#include "std_compat.h"
 
 namespace tarvel {
 
@@ -89,7 +90,7 @@ std::optional<Scanned<T>> ScanReal(std::string_view text, std::size_t pos) {
     T value{};
     const char* first = text.data() + extent->begin;
     const char* last = text.data() + extent->end;
-    const auto result = std::from_chars(first, last, value, std::chars_format::general);
+    const auto result = compat::from_chars(first, last, value, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
         // Beyond the type's range: an infinity when too large, 0 when too small.
         const T magnitude = extent->decimalExponent > 0 && !extent->allZero

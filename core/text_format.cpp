@@ -1,7 +1,8 @@
 #include "text_format.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "std_compat.h"
 
 namespace tarvel {
 
@@ -71,14 +72,14 @@ std::string FormatDouble(double value, const Conversion& conversion) {
     const auto format =
         conversion.specifier == 'g' ? std::chars_format::general : std::chars_format::fixed;
     const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, format,
-                      conversion.specifier == 'g' && precision == 0 ? 1 : precision);
+        compat::to_chars(buffer, buffer + sizeof buffer, value, format,
+                         conversion.specifier == 'g' && precision == 0 ? 1 : precision);
     return std::string(buffer, result.ptr);
 }
 
 std::string FormatInteger(long long value) {
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto result = compat::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
 

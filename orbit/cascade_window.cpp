@@ -77,10 +77,9 @@ CascadeWindow::CascadeWindow(const Cascade<long double>& cascade, QWidget* paren
                       1);
     layout->addWidget(
         MakeGrid(m_table.limitHeader, m_table.limits, QStringLiteral("limits"), this));
-    const bool wide =
-        std::numeric_limits<long double>::digits > std::numeric_limits<double>::digits;
-    m_about = std::string("Computed in ") + (wide ? "long double" : "double") + " (" +
-              std::to_string(std::numeric_limits<long double>::digits) +
+    const CascadeArithmetic arithmetic = WidestCascadeArithmetic();
+    m_about = std::string("Computed in ") + arithmetic.name + " (" +
+              std::to_string(arithmetic.bits) +
               " bits); each value shows only its right digits. "
               "R\u2099: x = 1/2 lies on the cycle of period 2\u207f. r\u2099: the cycle of "
               "period 2\u207f\u207b\u00b9 has multiplier \u22121, and period 2\u207f is born.";

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages tarvel needs that are missing; does nothing when
-# all are present. Usage: scripts/install-deps.sh [run|test]
+# all are present. Usage: scripts/install-deps.sh [run|test|web]
 set -euo pipefail
 
 # fonts-liberation2: the widths of the dialog font the main dialog is laid out
@@ -14,11 +14,20 @@ test_packages=(python3 python3-numpy googletest libgtest-dev libgmock-dev libben
                lintian dpkg-dev file man-db binutils
                dbus at-spi2-core python3-pyatspi
                g++-mingw-w64-x86-64-posix wine64)
+# The browser edition: emscripten compiles the Qt-free layers to WebAssembly
+# (GoogleTest from the googletest sources), node runs their tests, Chromium
+# shows the page headless.
+web_packages=(cmake ninja-build emscripten nodejs googletest chromium python3)
 
-packages=("${build_packages[@]}")
-if [[ "${1:-run}" == test ]]; then
-    packages+=("${test_packages[@]}")
-fi
+case "${1:-run}" in
+    run) packages=("${build_packages[@]}") ;;
+    test) packages=("${build_packages[@]}" "${test_packages[@]}" "${web_packages[@]}") ;;
+    web) packages=("${web_packages[@]}") ;;
+    *)
+        echo "usage: $0 [run|test|web]" >&2
+        exit 2
+        ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

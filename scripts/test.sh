@@ -2,8 +2,9 @@
 # Builds tarvel with AddressSanitizer and UndefinedBehaviorSanitizer and runs
 # every test through CTest; then builds the Qt-free layers alone, without Qt,
 # and runs their tests under ThreadSanitizer, which proves that those layers
-# need no Qt and that the threaded code is free of data races; last builds
-# those layers for Windows and runs their tests under Wine; and last builds the
+# need no Qt and that the threaded code is free of data races; then builds
+# those layers for Windows and runs their tests under Wine, and for
+# WebAssembly and runs their tests under node; and last builds the
 # Debian package and checks it without installing it (lintian, its fields and
 # contents, the unpacked program starting), and that the last commit exported
 # without git into another folder gives the same package, byte for byte, and
@@ -25,6 +26,11 @@ ctest --preset tsan
 cmake --preset windows-cross
 cmake --build --preset windows-cross
 ctest --preset windows-cross
+
+# The same layers in WebAssembly (emscripten), their tests run under node.
+cmake --preset web
+cmake --build --preset web
+ctest --preset web
 
 # The Debian package, checked without root and without installing it.
 cmake --preset release

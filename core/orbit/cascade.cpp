@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <type_traits>
 
 #include "cascade_assembly.h"
 #include "period_birth.h"
@@ -14,6 +16,31 @@ namespace {
 
 // More than any precision here reaches (superstable.h stops the sequence).
 constexpr int kAllLevels = 64;
+
+// See WidestCascadeArithmetic().
+constexpr bool kWidestInLongDouble = std::numeric_limits<long double>::digits == 64;
+using WidestReal = std::conditional_t<kWidestInLongDouble, long double, double>;
+
+template <class Real>
+std::optional<Estimate<long double>> Widened(const std::optional<Estimate<Real>>& estimate) {
+    if (!estimate) {
+        return std::nullopt;
+    }
+    return Estimate<long double>{estimate->value, estimate->error};
+}
+
+template <class Real>
+Cascade<long double> Widened(const Cascade<Real>& cascade) {
+    Cascade<long double> wide;
+    for (const CascadeRow<Real>& row : cascade.rows) {
+        wide.rows.push_back({row.n, row.period, *Widened(std::optional(row.r)), Widened(row.delta),
+                             Widened(row.alpha), Widened(row.birth), Widened(row.birthDelta)});
+    }
+    wide.rInfinity = Widened(cascade.rInfinity);
+    wide.delta = Widened(cascade.delta);
+    wide.alpha = Widened(cascade.alpha);
+    return wide;
+}
 
 // d_n at R_n with its error: the change of d_n over R_n's error, plus the
 // noise of its 2^(n-1) steps, bounded by the change of g = f^(2^n)(1/2) - 1/2
@@ -68,9 +95,13 @@ Cascade<Real> MeasureCascade(int count) {
 template Cascade<double> MeasureCascade<double>(int count);
 template Cascade<long double> MeasureCascade<long double>(int count);
 
+CascadeArithmetic WidestCascadeArithmetic() {
+    return {kWidestInLongDouble ? "long double" : "double",
+            std::numeric_limits<WidestReal>::digits};
+}
+
 const Cascade<long double>& WidestCascade() {
-    // Where long double is double this is double's measurement.
-    static const Cascade<long double> cascade = MeasureCascade<long double>(kAllLevels);
+    static const Cascade<long double> cascade = Widened(MeasureCascade<WidestReal>(kAllLevels));
     return cascade;
 }
 

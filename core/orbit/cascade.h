@@ -58,8 +58,20 @@ struct Cascade {
 template <class Real>
 Cascade<Real> MeasureCascade(int count);
 
-// The widest measurement this platform offers: long double's where it is
-// wider than double (x86-64 Linux), double's otherwise. Computed once.
+// The arithmetic of the widest measurement: long double where the hardware
+// makes it wider than double (x86's 80-bit format); double elsewhere, both
+// where long double is double and where it is a 128-bit format done in
+// software (WebAssembly, ARM64 Linux), in which the Newton search's 50
+// million steps would take minutes.
+struct CascadeArithmetic {
+    const char* name;  // "long double" or "double"
+    int bits;          // of mantissa
+};
+CascadeArithmetic WidestCascadeArithmetic();
+
+// The widest measurement this platform offers, in WidestCascadeArithmetic()
+// and held as long double (a double's measurement is exact in it). Computed
+// once.
 const Cascade<long double>& WidestCascade();
 
 }  // namespace tarvel

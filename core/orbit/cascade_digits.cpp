@@ -1,7 +1,8 @@
 #include "cascade_digits.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "std_compat.h"
 
 namespace tarvel {
 
@@ -35,18 +36,18 @@ std::string RightDigits(long double value, long double error) {
     char buffer[128];
     if (error == 0) {
         // Exact: in its shortest form, 2 rather than 2.000...
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+        const auto result = compat::to_chars(buffer, buffer + sizeof buffer, value);
         return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string();
     }
     // The most decimals whose rounding stays within half a unit of the last
     // one from every value the error allows: at 2.95 +- 0.001 that is 2.95,
     // where 3.0 and 2.9 would both be wrong.
     for (int decimals = *most; decimals >= 0; --decimals) {
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                          std::chars_format::fixed, decimals);
+        const auto result = compat::to_chars(buffer, buffer + sizeof buffer, value,
+                                             std::chars_format::fixed, decimals);
         long double shown = 0;
         if (result.ec != std::errc() ||
-            std::from_chars(buffer, result.ptr, shown).ec != std::errc()) {
+            compat::from_chars(buffer, result.ptr, shown).ec != std::errc()) {
             return {};
         }
         const long double halfUnit = 0.5L * std::pow(10.0L, -decimals);

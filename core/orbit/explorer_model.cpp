@@ -6,6 +6,7 @@
 #include "explorer_density.h"
 #include "logistic_map.h"
 #include "orbit_diagram.h"
+#include "std_compat.h"
 
 namespace tarvel {
 
@@ -21,7 +22,7 @@ std::optional<int> EscapeStep(const double* values, int count, double r) {
 }
 
 std::optional<ExplorerFrame> ComputeExplorerFrame(const ExplorerRequest& request,
-                                                  std::stop_token stop) {
+                                                  compat::stop_token stop) {
     ExplorerFrame frame;
     frame.request = request;
     ExplorerState& state = frame.request.state;

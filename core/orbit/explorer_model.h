@@ -5,11 +5,11 @@
 // at which it escapes [0, 1]).
 
 #include <optional>
-#include <stop_token>
 #include <vector>
 
 #include "explorer_fixed_points.h"
 #include "explorer_state.h"
+#include "std_compat.h"
 
 namespace tarvel {
 
@@ -61,6 +61,6 @@ std::optional<int> EscapeStep(const double* values, int count, double r);
 // The frame of `request` (its counts clamped to their limits); nothing when
 // `stop` was requested on the way.
 std::optional<ExplorerFrame> ComputeExplorerFrame(const ExplorerRequest& request,
-                                                  std::stop_token stop = {});
+                                                  compat::stop_token stop = {});
 
 }  // namespace tarvel

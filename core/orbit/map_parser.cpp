@@ -1,6 +1,5 @@
 #include "map_parser.h"
 
-#include <charconv>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "map_program.h"
+#include "std_compat.h"
 
 namespace tarvel {
 
@@ -285,8 +285,8 @@ class FormulaParser {
         const char* last = first + m_token.text.size();
         double value = 0;
         long double valueLong = 0;
-        const auto parsed = std::from_chars(first, last, value);
-        const auto parsedLong = std::from_chars(first, last, valueLong);
+        const auto parsed = compat::from_chars(first, last, value);
+        const auto parsedLong = compat::from_chars(first, last, valueLong);
         if (parsed.ec != std::errc() || parsedLong.ec != std::errc() || parsed.ptr != last ||
             !std::isfinite(value)) {
             return FailAt("number out of range");

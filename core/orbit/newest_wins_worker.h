@@ -11,9 +11,10 @@
 #include <mutex>
 #include <new>
 #include <optional>
-#include <stop_token>
 #include <thread>
 #include <utility>
+
+#include "std_compat.h"
 
 namespace tarvel {
 
@@ -22,7 +23,7 @@ class NewestWinsWorker {
   public:
     // Runs on the worker's thread; nothing when `stop` was requested on the
     // way. It may throw std::bad_alloc.
-    using Compute = std::function<std::optional<Result>(const Request&, std::stop_token)>;
+    using Compute = std::function<std::optional<Result>(const Request&, compat::stop_token)>;
 
     // `ready` runs on the worker's thread whenever the newest request's
     // computation has ended, with a result or out of memory; it should only
@@ -97,10 +98,10 @@ class NewestWinsWorker {
             const Request request = std::move(*m_pending);
             m_pending.reset();
             const std::uint64_t generation = m_generation;
-            m_running = std::stop_source();
+            m_running = compat::stop_source();
             // Made under the lock, so Submit, Cancel and the destructor always
             // stop the computation that is about to run.
-            const std::stop_token stop = m_running.get_token();
+            const compat::stop_token stop = m_running.get_token();
             lock.unlock();
 
             // An exception must not leave the thread: it would end the program.
@@ -134,7 +135,7 @@ class NewestWinsWorker {
     bool m_closing = false;
     std::uint64_t m_generation = 0;
     std::optional<Request> m_pending;
-    std::stop_source m_running;
+    compat::stop_source m_running;
     std::optional<Result> m_finished;
     bool m_outOfMemory = false;
     std::uint64_t m_finishedGeneration = 0;

@@ -1,10 +1,10 @@
 #include "orbit_binning.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 
 #include "orbit_vectorise.h"
+#include "std_compat.h"
 
 namespace tarvel {
 namespace {
@@ -37,7 +37,8 @@ TARVEL_LANE_CLONES void FindPixels(const double* __restrict values, int steps,
                 std::uint64_t{0} -
                 static_cast<std::uint64_t>((x >= xMin) & (x <= xMax) & (hasColumn[lane] != 0));
             const double row = std::min(lastRow, (xMax - x) * scale);
-            const double kept = std::bit_cast<double>(std::bit_cast<std::uint64_t>(row) & counted);
+            const double kept =
+                compat::bit_cast<double>(compat::bit_cast<std::uint64_t>(row) & counted);
             at[first + lane] = columnStart[lane] + static_cast<std::int32_t>(kept);
             notCounted[lane] += counted + 1;  // all ones + 1 = 0
         }

@@ -13,6 +13,7 @@
 #include "orbit_lanes.h"
 #include "orbit_lyapunov.h"
 #include "orbit_period.h"
+#include "std_compat.h"
 
 namespace tarvel {
 namespace {
@@ -60,7 +61,8 @@ int LongCyclePeriod(const OrbitLanes& history, int lane, int steps, std::vector<
 
 // Runs one block: false when stopped.
 bool RunBlock(OrbitLanes& lanes, double x0, int transient, int plotted, Scratch& scratch,
-              const BlockOutput& out, const std::stop_token& stop, const OrbitProgress& progress) {
+              const BlockOutput& out, const compat::stop_token& stop,
+              const OrbitProgress& progress) {
     StartOrbitLanes(lanes, x0);
     for (int done = 0; done < transient; done += kTransientSlice) {
         if (stop.stop_requested()) {
@@ -146,7 +148,7 @@ bool RunBlock(OrbitLanes& lanes, double x0, int transient, int plotted, Scratch&
 // The blocks handed out to the threads, and whether one of them stopped.
 class BlockQueue {
   public:
-    BlockQueue(const OrbitRequest& request, OrbitDiagram& diagram, const std::stop_token& stop,
+    BlockQueue(const OrbitRequest& request, OrbitDiagram& diagram, const compat::stop_token& stop,
                const OrbitProgress& progress)
         : m_request(request),
           m_diagram(diagram),
@@ -193,7 +195,7 @@ class BlockQueue {
   private:
     const OrbitRequest& m_request;
     OrbitDiagram& m_diagram;
-    const std::stop_token& m_stop;
+    const compat::stop_token& m_stop;
     const OrbitProgress& m_progress;
     const int m_blocks;
     std::atomic<int> m_next{0};
@@ -210,8 +212,9 @@ bool IsValidOrbitRequest(const OrbitRequest& request) {
            request.plotted >= 1 && request.plotted <= kOrbitMaxIterations;
 }
 
-std::optional<OrbitDiagram> ComputeOrbitDiagram(const OrbitRequest& request, std::stop_token stop,
-                                                int threads, const OrbitProgress& progress) {
+std::optional<OrbitDiagram> ComputeOrbitDiagram(const OrbitRequest& request,
+                                                compat::stop_token stop, int threads,
+                                                const OrbitProgress& progress) {
     if (!IsValidOrbitRequest(request) || stop.stop_requested()) {
         return std::nullopt;
     }
@@ -228,7 +231,7 @@ std::optional<OrbitDiagram> ComputeOrbitDiagram(const OrbitRequest& request, std
                                    std::min(queue.Blocks(), MaxThreads() * 4));
     std::vector<Scratch> scratch(workers);
     {
-        std::vector<std::jthread> helpers;
+        std::vector<compat::jthread> helpers;
         helpers.reserve(workers);
         for (int worker = 1; worker < workers; ++worker) {
             try {
@@ -286,7 +289,7 @@ std::vector<OrbitColumnTrace> TraceOrbitColumns(std::span<const double> r, doubl
         out.period = period;
         out.escape = escape;
         out.traces = values;
-        RunBlock(lanes, x0, transient, plotted, scratch, out, std::stop_token{}, {});
+        RunBlock(lanes, x0, transient, plotted, scratch, out, compat::stop_token{}, {});
         for (int lane = 0; lane < used; ++lane) {
             OrbitColumnTrace& trace = traces[first + lane];
             trace.r = lanes.r[lane];

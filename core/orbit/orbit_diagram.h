@@ -9,10 +9,10 @@
 #include <functional>
 #include <optional>
 #include <span>
-#include <stop_token>
 #include <vector>
 
 #include "orbit_view.h"
+#include "std_compat.h"
 
 namespace tarvel {
 
@@ -74,7 +74,7 @@ using OrbitProgress = std::function<void()>;
 // threads look at `stop` every few thousand values per column block. Throws
 // std::bad_alloc, on the calling thread, when memory runs out on any of them.
 std::optional<OrbitDiagram> ComputeOrbitDiagram(const OrbitRequest& request,
-                                                std::stop_token stop = {}, int threads = 0,
+                                                compat::stop_token stop = {}, int threads = 0,
                                                 const OrbitProgress& progress = {});
 
 // One column's plotted values with its lambda and period, computed by the same

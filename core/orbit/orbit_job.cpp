@@ -2,12 +2,14 @@
 
 #include <utility>
 
+#include "std_compat.h"
+
 namespace tarvel {
 
 OrbitJob::OrbitJob(std::function<void()> ready, int threads, OrbitProgress progress)
     : m_worker(
           [threads, progress = std::move(progress)](const OrbitRequest& request,
-                                                    std::stop_token stop) {
+                                                    compat::stop_token stop) {
               return ComputeOrbitDiagram(request, std::move(stop), threads, progress);
           },
           std::move(ready)) {}

@@ -1,11 +1,11 @@
 #include "orbit_lanes.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 
 #include "orbit_double_bits.h"
 #include "orbit_vectorise.h"
+#include "std_compat.h"
 
 namespace tarvel {
 namespace {
@@ -46,11 +46,11 @@ Loop ChooseLoop(const OrbitLanes& lanes) {
 // where floating ones may not (the compiler must keep a compare that could
 // raise a flag).
 inline double ClampAboveOne(double x) {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    const std::uint64_t bits = compat::bit_cast<std::uint64_t>(x);
     // All ones when x > 1: the difference then wraps to a top bit, which the
     // arithmetic shift spreads.
     const auto over = static_cast<std::uint64_t>(static_cast<std::int64_t>(kOneBits - bits) >> 63);
-    return std::bit_cast<double>((bits & ~over) | (kOneBits & over));
+    return compat::bit_cast<double>((bits & ~over) | (kOneBits & over));
 }
 
 // The first of `steps` steps from x at which x > 1, as the clamping loop

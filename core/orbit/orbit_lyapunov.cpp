@@ -1,7 +1,6 @@
 #include "orbit_lyapunov.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -9,6 +8,7 @@
 
 #include "orbit_double_bits.h"
 #include "orbit_vectorise.h"
+#include "std_compat.h"
 
 namespace tarvel {
 namespace {
@@ -71,12 +71,12 @@ TARVEL_LANE_CLONES void AddFactorByFactor(const double* rate, const double* valu
         const double* value = values + step * kOrbitLanes;
         TARVEL_UNROLL_LANES
         for (int lane = 0; lane < kGroup; ++lane) {
-            const auto bits = std::bit_cast<std::uint64_t>(state.mantissa[lane] *
-                                                           Factor(rate[lane], value[lane]));
+            const auto bits = compat::bit_cast<std::uint64_t>(state.mantissa[lane] *
+                                                              Factor(rate[lane], value[lane]));
             const std::uint64_t field = bits >> kExponentShift;
             state.fields[lane] += static_cast<std::int64_t>(field);
             state.vanished[lane] |= (field - 1) >> 63;
-            state.mantissa[lane] = std::bit_cast<double>((bits & kMantissaBits) | kOneBits);
+            state.mantissa[lane] = compat::bit_cast<double>((bits & kMantissaBits) | kOneBits);
         }
     }
 }
@@ -105,12 +105,12 @@ TARVEL_LANE_CLONES bool AddFactorsInRuns(const double* rate, const double* value
         const auto carried = kExponentBias * (run - 1);
         TARVEL_UNROLL_LANES
         for (int lane = 0; lane < kGroup; ++lane) {
-            const auto bits = std::bit_cast<std::uint64_t>(product[lane]);
+            const auto bits = compat::bit_cast<std::uint64_t>(product[lane]);
             const std::uint64_t field = bits >> kExponentShift;
             inexact |= static_cast<std::uint64_t>(field < kLowestExactField) |
                        static_cast<std::uint64_t>(field >= kInfiniteField);
             fields[lane] += static_cast<std::int64_t>(field) + carried;
-            mantissa[lane] = std::bit_cast<double>((bits & kMantissaBits) | kOneBits);
+            mantissa[lane] = compat::bit_cast<double>((bits & kMantissaBits) | kOneBits);
         }
     }
     if (inexact != 0) {

@@ -24,13 +24,19 @@ constexpr const char* kCommaLocale = "de_DE.UTF-8";
 class CommaDecimalLocale : public ::testing::Test {
   protected:
     void SetUp() override {
+#ifdef __EMSCRIPTEN__
+        GTEST_SKIP() << "WebAssembly's C library writes and reads numbers in the C locale's form "
+                        "only";
+#endif
         m_previous = std::setlocale(LC_ALL, nullptr);
         ASSERT_NE(std::setlocale(LC_ALL, kCommaLocale), nullptr) << "no locale " << kCommaLocale;
         char buffer[16];
         std::snprintf(buffer, sizeof buffer, "%5.3f", 3.8);
         ASSERT_EQ(std::string(buffer), "3,800") << "the C library must be in a comma locale";
     }
-    void TearDown() override { std::setlocale(LC_ALL, m_previous.c_str()); }
+    void TearDown() override {
+        std::setlocale(LC_ALL, m_previous.c_str());
+    }
 
   private:
     std::string m_previous;

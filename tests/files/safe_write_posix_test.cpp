@@ -59,6 +59,9 @@ TEST(SafeWritePosix, ASymbolicLinkStaysAndItsFileIsReplaced) {
 }
 
 TEST(SafeWritePosix, APipeIsWrittenInPlace) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "WebAssembly's view of node's file system makes no pipes";
+#endif
     TempFolder folder;
     const std::string pipe = folder.File("pipe");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
@@ -88,6 +91,9 @@ TEST(SafeWritePosix, AWritableFileInAFolderWithoutWritePermissionIsWrittenInPlac
 // A real write failure: the process may write files of 16 bytes at most,
 // which fails the write the way a full disk does (EFBIG instead of ENOSPC).
 TEST(SafeWritePosix, AFileSizeLimitFailsTheRealWriteAndKeepsTheOldFile) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "WebAssembly's process has no file size limit to set";
+#endif
     TempFolder folder;
     WriteDirectly(folder.File("POINTS.txt"), "old");
     WriteOutcome outcome = WriteOutcome::Written;

@@ -322,8 +322,9 @@ TEST(SlantedWideLine, IsTheSameBackwardAndHasNoGaps) {
             const PixelSet backward = DrawLine({line.x1, line.y1, line.x0, line.y0}, width, clip);
             EXPECT_TRUE(forward == backward) << DescribeDifference(forward, backward);
             std::vector<int> spansPerRow(400, 0);
-            RasteriseWideLine(line.x0, line.y0, line.x1, line.y1, width, clip,
-                              [&](Int64 y, Int64, Int64) { ++spansPerRow[y]; });
+            RasteriseWideLine(
+                line.x0, line.y0, line.x1, line.y1, width, clip,
+                [&](Int64 y, Int64, Int64) { ++spansPerRow[static_cast<std::size_t>(y)]; });
             const int first = std::min(line.y0, line.y1) - width / 2;
             const int last = std::max(line.y0, line.y1) - width / 2 + width - 1;
             for (int y = first; y <= last; ++y) {

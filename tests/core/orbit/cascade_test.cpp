@@ -124,6 +124,28 @@ TYPED_TEST(CascadeTest, Rows) {
     EXPECT_TRUE(DigitsRight(r4, 3.566667379856268513972631L));
 }
 
+// A long double done in software would take minutes: there the widest
+// measurement is double's, and says so.
+TEST(WidestCascade, InLongDoubleOnlyWhereTheHardwareHasIt) {
+    const CascadeArithmetic arithmetic = WidestCascadeArithmetic();
+    if (LongDoubleIsX87()) {
+        EXPECT_STREQ(arithmetic.name, "long double");
+        EXPECT_EQ(arithmetic.bits, 64);
+        return;
+    }
+    EXPECT_STREQ(arithmetic.name, "double");
+    EXPECT_EQ(arithmetic.bits, std::numeric_limits<double>::digits);
+    const auto& widest = WidestCascade();
+    const Cascade<double> measured = MeasureCascade<double>(100);
+    ASSERT_EQ(widest.rows.size(), measured.rows.size());
+    for (std::size_t n = 0; n < measured.rows.size(); ++n) {
+        EXPECT_EQ(widest.rows[n].r.value, measured.rows[n].r.value) << "R_" << n;
+        EXPECT_EQ(widest.rows[n].r.error, measured.rows[n].r.error) << "R_" << n;
+    }
+    ASSERT_TRUE(widest.delta && measured.delta);
+    EXPECT_EQ(widest.delta->value, measured.delta->value);
+}
+
 TEST(WidestCascade, BestDeltaToEightDecimalsOnX86) {
     if (!LongDoubleIsX87()) {
         GTEST_SKIP() << "long double is not the 80-bit x87 format here";

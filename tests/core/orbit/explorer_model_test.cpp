@@ -15,6 +15,7 @@
 #include "logistic_map.h"
 #include "run_record.h"
 #include "run_setup.h"
+#include "std_compat.h"
 
 namespace tarvel {
 namespace {
@@ -360,7 +361,7 @@ TEST(ExplorerModel, ARequestOutsideTheLimitsIsComputedWithinThem) {
 }
 
 TEST(ExplorerModel, AStopRequestGivesNothing) {
-    std::stop_source stop;
+    compat::stop_source stop;
     stop.request_stop();
     EXPECT_FALSE(ComputeExplorerFrame(ExplorerRequest{}, stop.get_token()));
 }

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "one_shot_gate.h"
+#include "std_compat.h"
 
 namespace tarvel {
 namespace {
@@ -29,7 +30,7 @@ class NewestWinsWorkerTest : public testing::Test {
     // The computation: kUntilStopped runs until its stop is requested and
     // then gives nothing; kOutOfMemory throws; any other request n answers
     // 10 n at once.
-    std::optional<int> Compute(int request, std::stop_token stop) {
+    std::optional<int> Compute(int request, compat::stop_token stop) {
         if (request == kOutOfMemory) {
             throw std::bad_alloc();
         }
@@ -57,7 +58,7 @@ class NewestWinsWorkerTest : public testing::Test {
     std::condition_variable m_ready;
     int m_notices = 0;
     std::unique_ptr<Worker> m_worker = std::make_unique<Worker>(
-        [this](int request, std::stop_token stop) { return Compute(request, stop); },
+        [this](int request, compat::stop_token stop) { return Compute(request, stop); },
         [this] {
             {
                 std::lock_guard lock(m_mutex);

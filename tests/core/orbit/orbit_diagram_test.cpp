@@ -2,18 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <future>
 #include <numeric>
-#include <stop_token>
 #include <string>
 #include <vector>
 
 #include "orbit_binning.h"
 #include "orbit_lanes.h"
 #include "orbit_test_support.h"
+#include "std_compat.h"
 
 namespace tarvel {
 namespace {
@@ -50,8 +49,8 @@ TEST_P(OrbitDiagramCounts, EveryColumnBinsTheReferenceSequence) {
         ASSERT_EQ(actual, expected) << "column " << column << ", r " << r;
         const double rs[] = {r};
         const auto trace = TraceOrbitColumns(rs, request.x0, request.transient, request.plotted);
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(diagram->lyapunov[column]),
-                  std::bit_cast<std::uint64_t>(trace[0].lyapunov))
+        EXPECT_EQ(compat::bit_cast<std::uint64_t>(diagram->lyapunov[column]),
+                  compat::bit_cast<std::uint64_t>(trace[0].lyapunov))
             << "column " << column;
         EXPECT_EQ(diagram->period[column], trace[0].period) << "column " << column;
         EXPECT_EQ(diagram->escape[column], trace[0].escape) << "column " << column;
@@ -157,7 +156,7 @@ TEST(OrbitDiagram, InvalidRequestsGiveNothing) {
 
 TEST(OrbitDiagram, StopRequestedBeforeTheStartGivesNothing) {
     const OrbitRequest request{kDefaultOrbitView, 1200, 700, 0.9, 1000, 1000};
-    std::stop_source before;
+    compat::stop_source before;
     before.request_stop();
     WorkBegun begun(1);
     EXPECT_FALSE(ComputeOrbitDiagram(request, before.get_token(), 2, begun.Hook()).has_value());
@@ -179,7 +178,7 @@ TEST(OrbitDiagram, StopRequestedWhileWorkingGivesNothing) {
     for (const auto& c : cases) {
         const OrbitRequest endless{kDefaultOrbitView, 2000, 700, 0.9, c.transient, c.plotted};
         WorkBegun begun(4);
-        std::stop_source during;
+        compat::stop_source during;
         auto result = std::async(std::launch::async, [&endless, &begun, &during] {
             return ComputeOrbitDiagram(endless, during.get_token(), 2, begun.Hook());
         });

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -12,9 +11,21 @@
 
 #include "orbit_diagram.h"
 #include "orbit_test_support.h"
+#include "std_compat.h"
 
 namespace tarvel {
 namespace {
+
+// The same bits; WebAssembly leaves the sign and payload of an operation's
+// NaN to the engine, so there any NaN equals any other.
+bool SameBits(double a, double b) {
+#ifdef __EMSCRIPTEN__
+    if (std::isnan(a) && std::isnan(b)) {
+        return true;
+    }
+#endif
+    return compat::bit_cast<std::uint64_t>(a) == compat::bit_cast<std::uint64_t>(b);
+}
 
 // The index of the first value that differs in its bits, or -1.
 int FirstBitDifference(const std::vector<double>& a, const std::vector<double>& b) {
@@ -22,7 +33,7 @@ int FirstBitDifference(const std::vector<double>& a, const std::vector<double>& 
         return 0;
     }
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::bit_cast<std::uint64_t>(a[i]) != std::bit_cast<std::uint64_t>(b[i])) {
+        if (!SameBits(a[i], b[i])) {
             return static_cast<int>(i);
         }
     }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -13,6 +12,7 @@
 
 #include "orbit_diagram.h"
 #include "orbit_test_support.h"
+#include "std_compat.h"
 
 namespace tarvel {
 namespace {
@@ -145,8 +145,8 @@ TEST(OrbitLyapunov, EqualsTheFactorByFactorProductBitForBit) {
             }
             for (int lane = 0; lane < kOrbitLanes; ++lane) {
                 const double expected = FactorByFactorLyapunov(r[lane], laneValues[lane]);
-                EXPECT_EQ(std::bit_cast<std::uint64_t>(lyapunov.Exponent(lane)),
-                          std::bit_cast<std::uint64_t>(expected))
+                EXPECT_EQ(compat::bit_cast<std::uint64_t>(lyapunov.Exponent(lane)),
+                          compat::bit_cast<std::uint64_t>(expected))
                     << c.name << ": lane " << lane << ", r " << r[lane] << ", " << steps
                     << " steps: " << lyapunov.Exponent(lane) << " instead of " << expected;
             }

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <optional>
@@ -12,6 +11,7 @@
 
 #include "cascade_digits.h"
 #include "cascade_estimates.h"
+#include "std_compat.h"
 
 namespace tarvel {
 namespace {
@@ -22,7 +22,7 @@ namespace {
         return ::testing::AssertionSuccess() << "no digit shown";
     }
     long double value = 0;
-    std::from_chars(shown.data(), shown.data() + shown.size(), value);
+    compat::from_chars(shown.data(), shown.data() + shown.size(), value);
     const std::size_t point = shown.find('.');
     const int decimals =
         point == std::string::npos ? 0 : static_cast<int>(shown.size() - point - 1);

@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "cascade.h"
 #include "cascade_reference.h"
 
 namespace tarvel {
@@ -18,6 +19,13 @@ using cascade_reference::kSuperstable;
 template <class Real>
 class SuperstableTest : public ::testing::Test {
   protected:
+    void SetUp() override {
+        // A long double done in software takes hours to go as far as its
+        // precision allows; the program measures in double there.
+        if (std::numeric_limits<Real>::digits > WidestCascadeArithmetic().bits) {
+            GTEST_SKIP() << "long double is software arithmetic here";
+        }
+    }
     // As far as the type's precision goes; computed once.
     static const Superstable<Real>& All() {
         static const Superstable<Real> found = FindSuperstable<Real>(1000);
