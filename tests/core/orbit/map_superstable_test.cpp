@@ -88,9 +88,11 @@ TEST(MapSuperstable, StopsAtTheLongestCycle) {
     EXPECT_LE(found.r.size(), static_cast<std::size_t>(kMapMaxLevel + 1));
     EXPECT_TRUE(found.end == CascadeEnd::LevelLimit || found.end == CascadeEnd::PrecisionLimit);
     ASSERT_GE(found.r.size(), 15u);
-    const std::size_t n = found.r.size() - 1;
+    // delta_12, whose gaps are far above the rounding noise on every runtime:
+    // the deepest ratios are made of gaps as small as R_n's errors.
+    const std::size_t n = 12;
     const double delta = (found.r[n - 1] - found.r[n - 2]) / (found.r[n] - found.r[n - 1]);
-    EXPECT_NEAR(delta, 3.80, 0.05);
+    EXPECT_NEAR(delta, 3.8006, 0.001);
 }
 
 TEST(MapSuperstable, LogisticMapIsTheLogisticSearchToTheBit) {
