@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 
+#include "newton_root.h"
 #include "superstable.h"
 
 namespace tarvel {
@@ -27,12 +28,6 @@ constexpr std::size_t kLanes = 2;
 // the one before, and stops before R_24 even in binary128.
 constexpr double kLeastBracketUlps = 16384.0;
 constexpr std::size_t kMostLevels = 24;
-constexpr double kRootErrorSpreads = 3.0;
-
-template <class Real>
-Real Ulp(Real value) {
-    return std::nextafter(value, std::numeric_limits<Real>::infinity()) - value;
-}
 
 template <class Real>
 struct Point {
@@ -117,16 +112,10 @@ std::optional<Point<Real>> Correction(const Linearised<Real>& l) {
     return step;
 }
 
-template <class Real>
-struct Root {
-    Real r = 0;
-    Real error = 0;
-};
-
 // The root for period `period` with r between `low` and `high`, starting at
 // (1/2, start); nothing when Newton leaves the bracket or fails.
 template <class Real>
-std::optional<Root<Real>> BirthRoot(std::uint64_t period, Real start, Real low, Real high) {
+std::optional<NoisyRoot<Real>> BirthRoot(std::uint64_t period, Real start, Real low, Real high) {
     Point<Real> at{Real(0.5), start};
     Real lastStep = std::numeric_limits<Real>::infinity();
     for (int i = 0; i < kMaxNewtonSteps; ++i) {
@@ -179,9 +168,9 @@ std::optional<Root<Real>> BirthRoot(std::uint64_t period, Real start, Real low, 
     for (const Real offset : offsets) {
         squares += (offset - mean) * (offset - mean);
     }
-    Root<Real> root;
+    NoisyRoot<Real> root;
     root.r = at.r + mean;
-    root.error = Real(kRootErrorSpreads) * std::sqrt(squares / count / count) + Ulp(root.r);
+    root.error = Real(kNewtonErrorSpreads) * std::sqrt(squares / count / count) + UlpAbove(root.r);
     if (!(root.r > low && root.r < high)) {
         return std::nullopt;
     }
@@ -203,7 +192,7 @@ PeriodBirths<Real> FindPeriodBirths(const std::vector<Real>& superstable) {
         return births;
     }
     births.r.push_back(Real(1) + std::sqrt(Real(6)));
-    births.error.push_back(Ulp(births.r.back()) / 2);
+    births.error.push_back(UlpAbove(births.r.back()) / 2);
     for (std::size_t n = 3; n < levels; ++n) {
         const Real previous = births.r[n - 2];
         const Real gap = previous - births.r[n - 3];
@@ -213,7 +202,7 @@ PeriodBirths<Real> FindPeriodBirths(const std::vector<Real>& superstable) {
         // it could not have left ends the search, before the 2^(n-1) steps
         // could take too long.
         const Real bracket = high - low;
-        if (n > kMostLevels || !(bracket >= Real(kLeastBracketUlps) * Ulp(low)) ||
+        if (n > kMostLevels || !(bracket >= Real(kLeastBracketUlps) * UlpAbove(low)) ||
             !(bracket <= (low - superstable[n - 2]) / 2)) {
             break;
         }
