@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "cascade.h"
 #include "cascade_reference.h"
 #include "superstable.h"
 
@@ -19,6 +20,13 @@ using cascade_reference::kBirth;
 template <class Real>
 class PeriodBirthTest : public ::testing::Test {
   protected:
+    void SetUp() override {
+        // A long double done in software takes hours to go as far as its
+        // precision allows; the program measures in double there.
+        if (std::numeric_limits<Real>::digits > WidestCascadeArithmetic().bits) {
+            GTEST_SKIP() << "long double is software arithmetic here";
+        }
+    }
     // As far as the type's precision goes; computed once.
     static const Superstable<Real>& Superstables() {
         static const Superstable<Real> found = FindSuperstable<Real>(1000);
