@@ -76,9 +76,21 @@ bool IsValidOrbitView(const OrbitView& view) {
            view.xMin < view.xMax && view.xMax <= 1;
 }
 
+bool IsValidOrbitView(const OrbitView& view, const OrbitView& domain) {
+    return view.rMin >= domain.rMin && view.rMin < view.rMax && view.rMax <= domain.rMax &&
+           view.xMin >= domain.xMin && view.xMin < view.xMax && view.xMax <= domain.xMax;
+}
+
 bool IsOrbitViewPrecise(const OrbitView& view, int width, int height) {
     return IsValidOrbitView(view) && IsValidSize(width) && IsValidSize(height) &&
            IsWideEnough(view.rMin, view.rMax, width) && IsWideEnough(view.xMin, view.xMax, height);
+}
+
+bool IsOrbitViewPrecise(const OrbitView& view, int width, int height, const OrbitView& domain) {
+    return std::isfinite(domain.rMin) && std::isfinite(domain.rMax) && std::isfinite(domain.xMin) &&
+           std::isfinite(domain.xMax) && IsValidOrbitView(view, domain) && IsValidSize(width) &&
+           IsValidSize(height) && IsWideEnough(view.rMin, view.rMax, width) &&
+           IsWideEnough(view.xMin, view.xMax, height);
 }
 
 double OrbitColumnR(const OrbitView& view, int width, int column) {
@@ -128,6 +140,18 @@ OrbitView ClampOrbitView(const OrbitView& wanted, int width, int height) {
     OrbitView view = wanted;
     FitAxis(view.rMin, view.rMax, 0, kOrbitRLimit, width);
     FitAxis(view.xMin, view.xMax, 0, 1, height);
+    return view;
+}
+
+OrbitView ClampOrbitView(const OrbitView& wanted, int width, int height, const OrbitView& domain) {
+    const bool finite = std::isfinite(wanted.rMin) && std::isfinite(wanted.rMax) &&
+                        std::isfinite(wanted.xMin) && std::isfinite(wanted.xMax);
+    OrbitView view = finite ? wanted : domain;
+    if (!IsValidSize(width) || !IsValidSize(height)) {
+        return domain;
+    }
+    FitAxis(view.rMin, view.rMax, domain.rMin, domain.rMax, width);
+    FitAxis(view.xMin, view.xMax, domain.xMin, domain.xMax, height);
     return view;
 }
 

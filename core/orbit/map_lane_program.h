@@ -1,0 +1,53 @@
+#pragma once
+// A typed formula's program run across the orbit diagram's lanes: each
+// instruction once over all kOrbitLanes lanes (a loop the compiler
+// vectorises), not each lane through all instructions. The postfix program
+// becomes one where every operation writes a slot of its own and reads its
+// operands where they are (x, r, a constant, an earlier result), so nothing
+// is copied onto a stack and no operation reads the slot it writes.
+// sin, cos, tan, exp, log and ^ take the lane kernels (lane_math.h) and the
+// standard library's function for a lane they do not cover; ^ with a whole
+// constant exponent up to kLaneWholePowerMost multiplies instead. With
+// slopes, df/dx is carried along as MapProgram::Evaluate carries it.
+
+#include <cstdint>
+#include <vector>
+
+#include "map_program.h"
+#include "orbit_lanes.h"
+
+namespace tarvel {
+
+inline constexpr int kLaneWholePowerMost = 64;
+
+class MapLaneProgram {
+  public:
+    explicit MapLaneProgram(const MapProgram& program);
+
+    // f(x; r) of every lane into `value`, and df/dx into `slope` unless it
+    // is null. Each array holds kOrbitLanes values. The program's working
+    // slots are its own: one MapLaneProgram per thread.
+    void Run(const double* x, const double* r, double* value, double* slope);
+
+  private:
+    struct Operation {
+        MapOp op = MapOp::Constant;
+        std::int32_t result = 0;
+        std::int32_t left = 0;
+        std::int32_t right = 0;  // -1 for a unary operation
+        std::int32_t wholePower = 0;
+        bool byWholePower = false;  // ^ by the whole number wholePower
+    };
+
+    double* Values(std::int32_t slot) { return m_values.data() + slot * kOrbitLanes; }
+    double* Slopes(std::int32_t slot) { return m_slopes.data() + slot * kOrbitLanes; }
+    template <bool kSlope>
+    void Execute(const Operation& operation);
+
+    std::vector<Operation> m_operations;
+    std::vector<double> m_values;  // slot * kOrbitLanes + lane
+    std::vector<double> m_slopes;
+    std::int32_t m_result = -1;  // -1: no program, every value NaN
+};
+
+}  // namespace tarvel

@@ -1,0 +1,38 @@
+#pragma once
+// The Lyapunov exponent of each lane of any map, lambda = average of
+// ln|f'(x)| over the plotted values, from the slopes OrbitMapLanes records,
+// without a logarithm per value: each slope is split into its power of two
+// and its mantissa, the powers summed and the mantissas multiplied (kept in
+// [1, 2)), and one logarithm taken at the end. A slope may be anything, so
+// each is split as it comes (the logistic map's bounded factors allow runs,
+// orbit_lyapunov.h).
+
+#include <cstdint>
+
+#include "orbit_lanes.h"
+
+namespace tarvel {
+
+class OrbitSlopeLyapunov {
+  public:
+    OrbitSlopeLyapunov();
+
+    // Adds the slopes of `steps` steps, laid out as OrbitMapLanes::Record
+    // stores them.
+    void Add(const double* slopes, int steps);
+
+    // The lane's exponent over the slopes added so far: NaN when no slope was
+    // added or one was NaN; -infinity when one was 0 or below the smallest
+    // normal double, +infinity when one was infinite (NaN when both).
+    double Exponent(int lane) const;
+
+  private:
+    alignas(64) double m_mantissa[kOrbitLanes];
+    alignas(64) std::int64_t m_powersOfTwo[kOrbitLanes];
+    alignas(64) std::uint64_t m_vanished[kOrbitLanes];
+    alignas(64) std::uint64_t m_infinite[kOrbitLanes];
+    alignas(64) std::uint64_t m_undefined[kOrbitLanes];
+    std::int64_t m_count = 0;
+};
+
+}  // namespace tarvel
