@@ -43,6 +43,14 @@ inline double WholeToDouble(std::uint64_t bits) {
     return std::bit_cast<double>(bits + kRoundingShiftBits) - kRoundingShift;
 }
 
+// All ones for true, zero for false: a select as integer operations uses both
+// of its values whatever it picks, so GCC does not move their computation
+// into a branch (which, as it might raise a floating-point flag the program
+// would not otherwise raise, it then cannot vectorise).
+inline std::uint64_t Mask(bool condition) {
+    return std::uint64_t{0} - static_cast<std::uint64_t>(condition);
+}
+
 // a where `pick` is all ones, b where it is zero.
 inline double Select(std::uint64_t pick, double a, double b) {
     return std::bit_cast<double>((std::bit_cast<std::uint64_t>(a) & pick) |
@@ -177,8 +185,9 @@ inline LaneValue Log(double a) {
     const double halfSquare = 0.5 * f * f;
     const double value =
         k * kLn2High - ((halfSquare - (s * (halfSquare + (even + odd)) + k * kLn2Low)) - f);
-    return {value,
-            a >= std::numeric_limits<double>::min() && a <= std::numeric_limits<double>::max()};
+    const bool normal =
+        (a >= std::numeric_limits<double>::min()) & (a <= std::numeric_limits<double>::max());
+    return {value, normal};
 }
 
 // base^exponent for a positive base, as e^(exponent ln base): covered where
@@ -186,7 +195,8 @@ inline LaneValue Log(double a) {
 inline LaneValue PowPositive(double base, double exponent) {
     const LaneValue log = Log(base);
     const LaneValue power = Exp(exponent * log.value);
-    return {power.value, log.covered && power.covered};
+    const bool covered = log.covered & power.covered;
+    return {power.value, covered};
 }
 
 }  // namespace tarvel::lane_math

@@ -28,9 +28,10 @@ bool IsBinary(MapOp op) {
     }
 }
 
-// MapDual's ChainFactor, lane by lane.
+// MapDual's ChainFactor, lane by lane; selects as lane_math::Select, so that
+// the loops stay free of branches.
 inline double Chain(double factor, double derivative) {
-    return derivative == 0 ? 0.0 : factor * derivative;
+    return lane_math::Select(lane_math::Mask(derivative != 0), factor * derivative, 0.0);
 }
 
 inline double Sign(double value) {
@@ -93,7 +94,7 @@ TARVEL_LANE_CLONES void ApplyPower(const double* __restrict base, const double* 
         const lane_math::LaneValue result =
             lane_math::PowPositive(base[lane], exponent[lane] + offset);
         out[lane] = result.value;
-        missed[lane] = !(result.covered && base[lane] > 0);
+        missed[lane] = !(result.covered & (base[lane] > 0));
         anyMissed = anyMissed || missed[lane];
     }
     if (anyMissed) {
@@ -133,109 +134,19 @@ double LogLibrary(double a) {
     return std::log(a);
 }
 
-}  // namespace
-
-MapLaneProgram::MapLaneProgram(const MapProgram& program) {
-    std::vector<std::int32_t> stack;
-    std::vector<std::pair<std::int32_t, double>> constants;
-    std::int32_t slots = 2;
-    const auto constantIn = [&constants](std::int32_t slot, double& value) {
-        for (const auto& [at, constant] : constants) {
-            if (at == slot) {
-                value = constant;
-                return true;
-            }
-        }
-        return false;
-    };
-    // The code is a valid program of one result, or empty (MapProgram).
-    for (const MapInstruction& instruction : program.Code()) {
-        switch (instruction.op) {
-            case MapOp::Constant:
-                constants.emplace_back(slots, instruction.constant);
-                stack.push_back(slots++);
-                continue;
-            case MapOp::X:
-                stack.push_back(kXSlot);
-                continue;
-            case MapOp::R:
-                stack.push_back(kRSlot);
-                continue;
-            default:
-                break;
-        }
-        Operation operation;
-        operation.op = instruction.op;
-        operation.right = -1;
-        if (IsBinary(instruction.op)) {
-            operation.right = stack.back();
-            stack.pop_back();
-        }
-        operation.left = stack.back();
-        stack.pop_back();
-        double exponent = 0;
-        if (operation.op == MapOp::Power && constantIn(operation.right, exponent) &&
-            std::abs(exponent) <= kLaneWholePowerMost && exponent == std::trunc(exponent)) {
-            operation.byWholePower = true;
-            operation.wholePower = static_cast<std::int32_t>(exponent);
-        }
-        operation.result = slots++;
-        stack.push_back(operation.result);
-        m_operations.push_back(operation);
-    }
-    m_result = stack.size() == 1 ? stack.back() : -1;
-    m_values.assign(static_cast<std::size_t>(slots) * kOrbitLanes, 0.0);
-    m_slopes.assign(static_cast<std::size_t>(slots) * kOrbitLanes, 0.0);
-    for (const auto& [slot, constant] : constants) {
-        for (int lane = 0; lane < kOrbitLanes; ++lane) {
-            Values(slot)[lane] = constant;
-        }
-    }
-    for (int lane = 0; lane < kOrbitLanes; ++lane) {
-        Slopes(kXSlot)[lane] = 1;  // dx/dx; r and the constants keep 0
-    }
-}
-
-void MapLaneProgram::Run(const double* x, const double* r, double* value, double* slope) {
-    if (m_result < 0) {
-        for (int lane = 0; lane < kOrbitLanes; ++lane) {
-            value[lane] = kNaN;
-            if (slope != nullptr) {
-                slope[lane] = kNaN;
-            }
-        }
-        return;
-    }
-    for (int lane = 0; lane < kOrbitLanes; ++lane) {
-        Values(kXSlot)[lane] = x[lane];
-        Values(kRSlot)[lane] = r[lane];
-    }
-    for (const Operation& operation : m_operations) {
-        if (slope != nullptr) {
-            Execute<true>(operation);
-        } else {
-            Execute<false>(operation);
-        }
-    }
-    for (int lane = 0; lane < kOrbitLanes; ++lane) {
-        value[lane] = Values(m_result)[lane];
-        if (slope != nullptr) {
-            slope[lane] = Slopes(m_result)[lane];
-        }
-    }
-}
-
+// One operation over all lanes; `values` and `slopes` hold the slots.
 template <bool kSlope>
-void MapLaneProgram::Execute(const Operation& operation) {
-    double* __restrict out = Values(operation.result);
-    double* __restrict outSlope = Slopes(operation.result);
-    const double* __restrict a = Values(operation.left);
-    const double* __restrict aSlope = Slopes(operation.left);
+TARVEL_LANE_CLONES void Execute(const MapLaneOperation& operation, double* values, double* slopes) {
+    const auto slot = [](double* slots, std::int32_t at) { return slots + at * kOrbitLanes; };
+    double* __restrict out = slot(values, operation.result);
+    double* __restrict outSlope = slot(slopes, operation.result);
+    const double* __restrict a = slot(values, operation.left);
+    const double* __restrict aSlope = slot(slopes, operation.left);
     // A unary operation reads its operand as the right one too; it never
     // uses it.
     const std::int32_t rightSlot = operation.right < 0 ? operation.left : operation.right;
-    const double* __restrict b = Values(rightSlot);
-    const double* __restrict bSlope = Slopes(rightSlot);
+    const double* __restrict b = slot(values, rightSlot);
+    const double* __restrict bSlope = slot(slopes, rightSlot);
     // Slopes that need a second pass of a kernel go through this.
     alignas(64) double factor[kOrbitLanes];
 
@@ -298,8 +209,8 @@ void MapLaneProgram::Execute(const Operation& operation) {
                 alignas(64) double logarithm[kOrbitLanes];
                 ApplyUnary(a, logarithm, lane_math::Log, LogLibrary);
                 for (int lane = 0; lane < kOrbitLanes; ++lane) {
-                    const double exponentSlope =
-                        bSlope[lane] == 0 ? 0.0 : out[lane] * logarithm[lane];
+                    const double exponentSlope = lane_math::Select(
+                        lane_math::Mask(bSlope[lane] != 0), out[lane] * logarithm[lane], 0.0);
                     outSlope[lane] =
                         Chain(factor[lane], aSlope[lane]) + Chain(exponentSlope, bSlope[lane]);
                 }
@@ -310,12 +221,15 @@ void MapLaneProgram::Execute(const Operation& operation) {
             const bool min = operation.op == MapOp::Min;
             for (int lane = 0; lane < kOrbitLanes; ++lane) {
                 // NaN passes on, as in MapProgram.
-                const bool left = min ? a[lane] <= b[lane] : a[lane] >= b[lane];
-                const double picked = left ? a[lane] : b[lane];
-                out[lane] = std::isnan(a[lane]) ? a[lane] : picked;
+                const std::uint64_t left =
+                    lane_math::Mask(min ? a[lane] <= b[lane] : a[lane] >= b[lane]);
+                const double picked = lane_math::Select(left, a[lane], b[lane]);
+                out[lane] =
+                    lane_math::Select(lane_math::Mask(std::isnan(a[lane])), a[lane], picked);
                 if constexpr (kSlope) {
-                    const double pickedSlope = left ? aSlope[lane] : bSlope[lane];
-                    outSlope[lane] = std::isnan(out[lane]) ? out[lane] : pickedSlope;
+                    const double pickedSlope = lane_math::Select(left, aSlope[lane], bSlope[lane]);
+                    outSlope[lane] = lane_math::Select(lane_math::Mask(std::isnan(out[lane])),
+                                                       out[lane], pickedSlope);
                 }
             }
             return;
@@ -394,6 +308,98 @@ void MapLaneProgram::Execute(const Operation& operation) {
     if constexpr (kSlope) {
         for (int lane = 0; lane < kOrbitLanes; ++lane) {
             outSlope[lane] = Chain(factor[lane], aSlope[lane]);
+        }
+    }
+}
+
+}  // namespace
+
+MapLaneProgram::MapLaneProgram(const MapProgram& program) {
+    std::vector<std::int32_t> stack;
+    std::vector<std::pair<std::int32_t, double>> constants;
+    std::int32_t slots = 2;
+    const auto constantIn = [&constants](std::int32_t slot, double& value) {
+        for (const auto& [at, constant] : constants) {
+            if (at == slot) {
+                value = constant;
+                return true;
+            }
+        }
+        return false;
+    };
+    // The code is a valid program of one result, or empty (MapProgram).
+    for (const MapInstruction& instruction : program.Code()) {
+        switch (instruction.op) {
+            case MapOp::Constant:
+                constants.emplace_back(slots, instruction.constant);
+                stack.push_back(slots++);
+                continue;
+            case MapOp::X:
+                stack.push_back(kXSlot);
+                continue;
+            case MapOp::R:
+                stack.push_back(kRSlot);
+                continue;
+            default:
+                break;
+        }
+        MapLaneOperation operation;
+        operation.op = instruction.op;
+        operation.right = -1;
+        if (IsBinary(instruction.op)) {
+            operation.right = stack.back();
+            stack.pop_back();
+        }
+        operation.left = stack.back();
+        stack.pop_back();
+        double exponent = 0;
+        if (operation.op == MapOp::Power && constantIn(operation.right, exponent) &&
+            std::abs(exponent) <= kLaneWholePowerMost && exponent == std::trunc(exponent)) {
+            operation.byWholePower = true;
+            operation.wholePower = static_cast<std::int32_t>(exponent);
+        }
+        operation.result = slots++;
+        stack.push_back(operation.result);
+        m_operations.push_back(operation);
+    }
+    m_result = stack.size() == 1 ? stack.back() : -1;
+    m_values.assign(static_cast<std::size_t>(slots) * kOrbitLanes, 0.0);
+    m_slopes.assign(static_cast<std::size_t>(slots) * kOrbitLanes, 0.0);
+    for (const auto& [slot, constant] : constants) {
+        for (int lane = 0; lane < kOrbitLanes; ++lane) {
+            Values(slot)[lane] = constant;
+        }
+    }
+    for (int lane = 0; lane < kOrbitLanes; ++lane) {
+        Slopes(kXSlot)[lane] = 1;  // dx/dx; r and the constants keep 0
+    }
+}
+
+void MapLaneProgram::Run(const double* x, const double* r, double* value, double* slope) {
+    if (m_result < 0) {
+        for (int lane = 0; lane < kOrbitLanes; ++lane) {
+            value[lane] = kNaN;
+            if (slope != nullptr) {
+                slope[lane] = kNaN;
+            }
+        }
+        return;
+    }
+    for (int lane = 0; lane < kOrbitLanes; ++lane) {
+        Values(kXSlot)[lane] = x[lane];
+        Values(kRSlot)[lane] = r[lane];
+    }
+    for (const MapLaneOperation& operation : m_operations) {
+        if (slope != nullptr) {
+            Execute<true>(operation, m_values.data(), m_slopes.data());
+        } else {
+            Execute<false>(operation, m_values.data(), m_slopes.data());
+        }
+    }
+    for (int lane = 0; lane < kOrbitLanes; ++lane) {
+        value[lane] = Values(m_result)[lane];
+        if (slope != nullptr) {
+            slope[lane] = Slopes(m_result)[lane];
         }
     }
 }

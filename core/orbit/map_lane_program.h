@@ -20,6 +20,17 @@ namespace tarvel {
 
 inline constexpr int kLaneWholePowerMost = 64;
 
+// One operation of a lane program: `result` = op(`left`, `right`), slots
+// numbered as MapLaneProgram lays them out.
+struct MapLaneOperation {
+    MapOp op = MapOp::Constant;
+    std::int32_t result = 0;
+    std::int32_t left = 0;
+    std::int32_t right = 0;  // -1 for a unary operation
+    std::int32_t wholePower = 0;
+    bool byWholePower = false;  // ^ by the whole number wholePower
+};
+
 class MapLaneProgram {
   public:
     explicit MapLaneProgram(const MapProgram& program);
@@ -30,21 +41,10 @@ class MapLaneProgram {
     void Run(const double* x, const double* r, double* value, double* slope);
 
   private:
-    struct Operation {
-        MapOp op = MapOp::Constant;
-        std::int32_t result = 0;
-        std::int32_t left = 0;
-        std::int32_t right = 0;  // -1 for a unary operation
-        std::int32_t wholePower = 0;
-        bool byWholePower = false;  // ^ by the whole number wholePower
-    };
-
     double* Values(std::int32_t slot) { return m_values.data() + slot * kOrbitLanes; }
     double* Slopes(std::int32_t slot) { return m_slopes.data() + slot * kOrbitLanes; }
-    template <bool kSlope>
-    void Execute(const Operation& operation);
 
-    std::vector<Operation> m_operations;
+    std::vector<MapLaneOperation> m_operations;
     std::vector<double> m_values;  // slot * kOrbitLanes + lane
     std::vector<double> m_slopes;
     std::int32_t m_result = -1;  // -1: no program, every value NaN

@@ -61,8 +61,8 @@ struct PowerStep {
         if constexpr (kSlope) {
             const lane_math::LaneValue below = lane_math::PowPositive(distance, z - 1);
             const double sign = offset > 0 ? 1.0 : (offset < 0 ? -1.0 : 0.0);
-            return {r * (1 - lift.value), -r * z * below.value * sign * 2,
-                    lift.covered && below.covered};
+            const bool covered = lift.covered & below.covered;
+            return {r * (1 - lift.value), -r * z * below.value * sign * 2, covered};
         }
         return {r * (1 - lift.value), 0.0, lift.covered};
     }
@@ -98,16 +98,18 @@ TARVEL_LANE_CLONES void StepBuiltIn(const Map map, const UnimodalMap& scalar, Bo
         alignas(64) std::int64_t missed[kOrbitLanes];
         std::int64_t anyMissed = 0;
         for (int lane = 0; lane < kOrbitLanes; ++lane) {
-            const bool in = x[lane] >= bounds.low[lane] && x[lane] <= bounds.high[lane];
-            at[lane] = in ? x[lane] : bounds.inner[lane];
+            const double value = x[lane];
+            const std::uint64_t in =
+                lane_math::Mask((value >= bounds.low[lane]) & (value <= bounds.high[lane]));
+            at[lane] = lane_math::Select(in, value, bounds.inner[lane]);
             const LaneStep next = map.template Step<kRecord>(at[lane], r[lane]);
             if constexpr (kRecord) {
-                values[step * kOrbitLanes + lane] = in ? x[lane] : kNaN;
-                slope[lane] = in ? next.slope : kNaN;
+                values[step * kOrbitLanes + lane] = lane_math::Select(in, value, kNaN);
+                slope[lane] = lane_math::Select(in, next.slope, kNaN);
             }
-            x[lane] = in ? next.value : kNaN;
-            inside[lane] += in ? 1 : 0;
-            missed[lane] = in && !next.covered ? 1 : 0;
+            x[lane] = lane_math::Select(in, next.value, kNaN);
+            inside[lane] += static_cast<std::int64_t>(in & 1);
+            missed[lane] = static_cast<std::int64_t>(in & lane_math::Mask(!next.covered) & 1);
             anyMissed |= missed[lane];
         }
         if (anyMissed != 0) {
@@ -129,27 +131,29 @@ TARVEL_LANE_CLONES void StepBuiltIn(const Map map, const UnimodalMap& scalar, Bo
 // `steps` steps of a typed formula, its program run once per step over all
 // lanes.
 template <bool kRecord>
-void StepFormula(MapLaneProgram& program, Bounds bounds, OrbitLanes& lanes, int steps,
-                 double* values, double* slopes, std::int64_t* inside) {
+TARVEL_LANE_CLONES void StepFormula(MapLaneProgram& program, Bounds bounds, OrbitLanes& lanes,
+                                    int steps, double* values, double* slopes,
+                                    std::int64_t* inside) {
     alignas(64) double x[kOrbitLanes];
     std::memcpy(x, lanes.x, sizeof x);
     for (int step = 0; step < steps; ++step) {
         alignas(64) double at[kOrbitLanes];
         alignas(64) double next[kOrbitLanes];
-        alignas(64) std::int64_t in[kOrbitLanes];
+        alignas(64) std::uint64_t in[kOrbitLanes];
         for (int lane = 0; lane < kOrbitLanes; ++lane) {
-            in[lane] = x[lane] >= bounds.low[lane] && x[lane] <= bounds.high[lane] ? 1 : 0;
-            at[lane] = in[lane] != 0 ? x[lane] : bounds.inner[lane];
-            inside[lane] += in[lane];
+            const double value = x[lane];
+            in[lane] = lane_math::Mask((value >= bounds.low[lane]) & (value <= bounds.high[lane]));
+            at[lane] = lane_math::Select(in[lane], value, bounds.inner[lane]);
+            inside[lane] += static_cast<std::int64_t>(in[lane] & 1);
         }
         double* slope = kRecord ? slopes + step * kOrbitLanes : nullptr;
         program.Run(at, lanes.r, next, slope);
         for (int lane = 0; lane < kOrbitLanes; ++lane) {
             if constexpr (kRecord) {
-                values[step * kOrbitLanes + lane] = in[lane] != 0 ? x[lane] : kNaN;
-                slope[lane] = in[lane] != 0 ? slope[lane] : kNaN;
+                values[step * kOrbitLanes + lane] = lane_math::Select(in[lane], x[lane], kNaN);
+                slope[lane] = lane_math::Select(in[lane], slope[lane], kNaN);
             }
-            x[lane] = in[lane] != 0 ? next[lane] : kNaN;
+            x[lane] = lane_math::Select(in[lane], next[lane], kNaN);
         }
     }
     std::memcpy(lanes.x, x, sizeof x);
