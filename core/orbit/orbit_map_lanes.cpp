@@ -86,8 +86,8 @@ struct Bounds {
 // its interval, which come before its escape.
 template <class Map, bool kRecord>
 TARVEL_LANE_CLONES void StepBuiltIn(const Map map, const UnimodalMap& scalar, Bounds bounds,
-                                    OrbitLanes& lanes, int steps, double* values, double* slopes,
-                                    std::int64_t* inside) {
+                                    OrbitLanes& lanes, int steps, double* __restrict values,
+                                    double* __restrict slopes, std::int64_t* inside) {
     alignas(64) double x[kOrbitLanes];
     alignas(64) double r[kOrbitLanes];
     std::memcpy(x, lanes.x, sizeof x);
@@ -132,7 +132,7 @@ TARVEL_LANE_CLONES void StepBuiltIn(const Map map, const UnimodalMap& scalar, Bo
 // lanes.
 template <bool kRecord>
 TARVEL_LANE_CLONES void StepFormula(MapLaneProgram& program, Bounds bounds, OrbitLanes& lanes,
-                                    int steps, double* values, double* slopes,
+                                    int steps, double* __restrict values, double* __restrict slopes,
                                     std::int64_t* inside) {
     alignas(64) double x[kOrbitLanes];
     std::memcpy(x, lanes.x, sizeof x);
