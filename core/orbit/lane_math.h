@@ -2,15 +2,16 @@
 // Sine, cosine, exponential and logarithm for the orbit diagram's lane loops,
 // computed the way vectorised math libraries do it: a range reduction and a
 // polynomial in plain arithmetic, with no branch, table or call, so that GCC
-// vectorises a loop over lanes that calls them. The reductions and
-// polynomials are fdlibm's. Whole numbers are taken out of doubles by adding
+// vectorises a loop over lanes that calls them. Whole numbers are taken out of doubles by adding
 // 1.5 * 2^52 and reading the low bits, never by a conversion to int.
 //
 // Each kernel covers the arguments its reduction handles (`covered`); for any
 // other (huge, infinite, NaN, a logarithm of 0 or less) its value means
 // nothing, but is computed without undefined behaviour, and the caller takes
 // the standard library's function for that lane instead. Covered arguments
-// give results within 1 ulp of the standard library's (lane_math_test).
+// give results within an ulp or two of the standard library's
+// (lane_math_test). Sine and cosine reduce by pi to one polynomial of the
+// sine (minimax on [-pi/2, pi/2]); exponential and logarithm are fdlibm's.
 
 #include <bit>
 #include <cstdint>
@@ -61,10 +62,91 @@ inline double Magnitude(double a) {
     return std::bit_cast<double>(std::bit_cast<std::uint64_t>(a) & ~kSignBit);
 }
 
-// Up to here the reduction by pi/2 below stays exact: the first part of pi/2
-// has 33 bits, so its product with a quotient below 2^20 is exact.
+// Up to here the reduction by pi below stays exact: the first part of pi has
+// 33 bits, so its product with a quotient below 2^20 is exact.
 inline constexpr double kSinCosReach = 1e5;
 
+namespace detail {
+
+inline constexpr double kInversePi = 0x1.45f306dc9c883p-2;
+
+// a - m pi for a whole or half-whole m below 2^19, pi in four parts of
+// which the first three have 33 bits: the first subtraction is exact
+// (Sterbenz) and so, while the remainder is small, where it matters, is the
+// second.
+inline double SubtractPis(double a, double m) {
+    constexpr double kPi1 = 0x1.921fb54400000p+1;
+    constexpr double kPi2 = 0x1.0b4611a600000p-33;
+    constexpr double kPi3 = 0x1.3198a2e000000p-68;
+    constexpr double kPi3Tail = 0x1.b839a252049c1p-103;
+    double z = a - m * kPi1;
+    z = z - m * kPi2;
+    z = z - m * kPi3;
+    return z - m * kPi3Tail;
+}
+
+// sin(z) for |z| <= pi/2: z + z^3 P(z^2), P fitted to relative 1e-18.
+inline double SinNearZero(double z, double zz) {
+    constexpr double kS1 = -0x1.5555555555555p-3;
+    constexpr double kS2 = 0x1.1111111111107p-7;
+    constexpr double kS3 = -0x1.a01a01a018aadp-13;
+    constexpr double kS4 = 0x1.71de3a5456716p-19;
+    constexpr double kS5 = -0x1.ae6455a1d7087p-26;
+    constexpr double kS6 = 0x1.6124015b5ee3ap-33;
+    constexpr double kS7 = -0x1.ae5138c1216b3p-41;
+    constexpr double kS8 = 0x1.89a4866f527ebp-49;
+    const double tail =
+        kS2 + zz * (kS3 + zz * (kS4 + zz * (kS5 + zz * (kS6 + zz * (kS7 + zz * kS8)))));
+    return z + (zz * z) * (kS1 + zz * tail);
+}
+
+// cos(z) for |z| <= pi/2 to an absolute 1e-16: near its zeros, where the
+// relative error grows, a slope needs no more.
+inline double CosNearZero(double zz) {
+    constexpr double kC1 = 0x1.5555555555554p-5;
+    constexpr double kC2 = -0x1.6c16c16c164aap-10;
+    constexpr double kC3 = 0x1.a01a019f5957ap-16;
+    constexpr double kC4 = -0x1.27e4fb02556bfp-22;
+    constexpr double kC5 = 0x1.1eed4b0ecf3a4p-29;
+    constexpr double kC6 = -0x1.936ed19d6d883p-37;
+    constexpr double kC7 = 0x1.a28384cc3238ap-45;
+    const double tail =
+        zz * zz * (kC1 + zz * (kC2 + zz * (kC3 + zz * (kC4 + zz * (kC5 + zz * (kC6 + zz * kC7))))));
+    const double half = 0.5 * zz;
+    const double rest = 1.0 - half;
+    return rest + (((1.0 - rest) - half) + tail);
+}
+
+inline double FlipSign(double value, std::uint64_t odd) {
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) ^ (odd << 63));
+}
+
+}  // namespace detail
+
+struct LaneValue {
+    double value;
+    bool covered;
+};
+
+// sin(a) = (-1)^k sin(a - k pi), k the nearest whole number to a / pi.
+inline LaneValue Sin(double a) {
+    const Rounded k = RoundToWhole(a * detail::kInversePi);
+    const double z = detail::SubtractPis(a, k.whole);
+    const double sine = detail::SinNearZero(z, z * z);
+    return {detail::FlipSign(sine, k.bits & 1), Magnitude(a) <= kSinCosReach};
+}
+
+// cos(a) = (-1)^k sin(a - (k - 1/2) pi), k - 1/2 the nearest half-whole
+// number to a / pi: accurate near cos's zeros too.
+inline LaneValue Cos(double a) {
+    const Rounded below = RoundToWhole(a * detail::kInversePi - 0.5);
+    const double z = detail::SubtractPis(a, below.whole + 0.5);
+    const double sine = detail::SinNearZero(z, z * z);
+    return {detail::FlipSign(sine, (below.bits + 1) & 1), Magnitude(a) <= kSinCosReach};
+}
+
+// Sin(a), bit for bit, with cos(a) from the same reduction: to an absolute
+// 1e-16, enough for a slope.
 struct SinCosValue {
     double sin;
     double cos;
@@ -72,62 +154,17 @@ struct SinCosValue {
 };
 
 inline SinCosValue SinCos(double a) {
-    // pi/2 in four parts: the first three of 33 bits.
-    constexpr double kTwoOverPi = 0x1.45f306dc9c883p-1;
-    constexpr double kHalfPi1 = 0x1.921fb54400000p+0;
-    constexpr double kHalfPi2 = 0x1.0b4611a600000p-34;
-    constexpr double kHalfPi3 = 0x1.3198a2e000000p-69;
-    constexpr double kHalfPi3Tail = 0x1.b839a252049c1p-104;
-    constexpr double kS1 = -0x1.5555555555549p-3;
-    constexpr double kS2 = 0x1.111111110f8a6p-7;
-    constexpr double kS3 = -0x1.a01a019c161d5p-13;
-    constexpr double kS4 = 0x1.71de357b1fe7dp-19;
-    constexpr double kS5 = -0x1.ae5e68a2b9cebp-26;
-    constexpr double kS6 = 0x1.5d93a5acfd57cp-33;
-    constexpr double kC1 = 0x1.555555555554cp-5;
-    constexpr double kC2 = -0x1.6c16c16c15177p-10;
-    constexpr double kC3 = 0x1.a01a019cb1590p-16;
-    constexpr double kC4 = -0x1.27e4f809c52adp-22;
-    constexpr double kC5 = 0x1.1ee9ebdb4b1c4p-29;
-    constexpr double kC6 = -0x1.8fae9be8838d4p-37;
-
-    const Rounded quotient = RoundToWhole(a * kTwoOverPi);
-    const double k = quotient.whole;
-    // The first subtraction is exact (Sterbenz), and so is the second while
-    // the remainder is small, where it matters.
-    double z = a - k * kHalfPi1;
-    z = z - k * kHalfPi2;
-    z = z - k * kHalfPi3;
-    z = z - k * kHalfPi3Tail;
+    const Rounded k = RoundToWhole(a * detail::kInversePi);
+    const double z = detail::SubtractPis(a, k.whole);
     const double zz = z * z;
-    const double sinTail = kS2 + zz * (kS3 + zz * (kS4 + zz * (kS5 + zz * kS6)));
-    const double sine = z + (zz * z) * (kS1 + zz * sinTail);
-    const double cosTail =
-        zz * (kC1 + zz * (kC2 + zz * (kC3 + zz * (kC4 + zz * (kC5 + zz * kC6)))));
-    const double half = 0.5 * zz;
-    const double rest = 1.0 - half;
-    const double cosine = rest + (((1.0 - rest) - half) + zz * cosTail);
-    // The quadrant k mod 4: 0 (sin, cos), 1 (cos, -sin), 2 (-sin, -cos),
-    // 3 (-cos, sin).
-    const std::uint64_t quadrant = quotient.bits & 3;
-    const std::uint64_t swap = std::uint64_t{0} - (quadrant & 1);
-    const std::uint64_t sinSign = (quadrant & 2) << 62;
-    const std::uint64_t cosSign = ((quadrant + 1) & 2) << 62;
-    const double sinOfA = Select(swap, cosine, sine);
-    const double cosOfA = Select(swap, sine, cosine);
-    return {std::bit_cast<double>(std::bit_cast<std::uint64_t>(sinOfA) ^ sinSign),
-            std::bit_cast<double>(std::bit_cast<std::uint64_t>(cosOfA) ^ cosSign),
-            Magnitude(a) <= kSinCosReach};
+    const std::uint64_t odd = k.bits & 1;
+    return {detail::FlipSign(detail::SinNearZero(z, zz), odd),
+            detail::FlipSign(detail::CosNearZero(zz), odd), Magnitude(a) <= kSinCosReach};
 }
 
 // Up to here e^a and its reduction stay normal doubles: the power of two
 // is at most 2^1022 either way.
 inline constexpr double kExpReach = 708;
-
-struct LaneValue {
-    double value;
-    bool covered;
-};
 
 inline LaneValue Exp(double a) {
     constexpr double kLog2E = 0x1.71547652b82fep+0;

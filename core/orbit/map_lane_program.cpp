@@ -106,17 +106,15 @@ TARVEL_LANE_CLONES void ApplyPower(const double* __restrict base, const double* 
     }
 }
 
-lane_math::LaneValue SinKernel(double a) {
-    const lane_math::SinCosValue both = lane_math::SinCos(a);
-    return {both.sin, both.covered};
-}
-lane_math::LaneValue CosKernel(double a) {
+lane_math::LaneValue SinCosineKernel(double a) {
     const lane_math::SinCosValue both = lane_math::SinCos(a);
     return {both.cos, both.covered};
 }
 lane_math::LaneValue TanKernel(double a) {
-    const lane_math::SinCosValue both = lane_math::SinCos(a);
-    return {both.sin / both.cos, both.covered};
+    const lane_math::LaneValue sine = lane_math::Sin(a);
+    const lane_math::LaneValue cosine = lane_math::Cos(a);
+    const bool covered = sine.covered & cosine.covered;
+    return {sine.value / cosine.value, covered};
 }
 double SinLibrary(double a) {
     return std::sin(a);
@@ -243,15 +241,16 @@ TARVEL_LANE_CLONES void Execute(const MapLaneOperation& operation, double* value
             }
             return;
         case MapOp::Sin:
-            ApplyUnary(a, out, SinKernel, SinLibrary);
+            ApplyUnary(a, out, lane_math::Sin, SinLibrary);
             if constexpr (kSlope) {
-                ApplyUnary(a, factor, CosKernel, CosLibrary);
+                // From the sine's own reduction, as the sine map's slope.
+                ApplyUnary(a, factor, SinCosineKernel, CosLibrary);
             }
             break;
         case MapOp::Cos:
-            ApplyUnary(a, out, CosKernel, CosLibrary);
+            ApplyUnary(a, out, lane_math::Cos, CosLibrary);
             if constexpr (kSlope) {
-                ApplyUnary(a, factor, SinKernel, SinLibrary);
+                ApplyUnary(a, factor, lane_math::Sin, SinLibrary);
                 for (int lane = 0; lane < kOrbitLanes; ++lane) {
                     factor[lane] = -factor[lane];
                 }

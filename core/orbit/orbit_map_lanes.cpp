@@ -34,8 +34,12 @@ struct LogisticStep {
 struct SineStep {
     template <bool kSlope>
     LaneStep Step(double x, double r) const {
-        const lane_math::SinCosValue angle = lane_math::SinCos(kPi * x);
-        return {r * angle.sin, kSlope ? r * kPi * angle.cos : 0.0, angle.covered};
+        if constexpr (kSlope) {
+            const lane_math::SinCosValue angle = lane_math::SinCos(kPi * x);
+            return {r * angle.sin, r * kPi * angle.cos, angle.covered};
+        }
+        const lane_math::LaneValue sine = lane_math::Sin(kPi * x);
+        return {r * sine.value, 0.0, sine.covered};
     }
 };
 

@@ -97,9 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
         StepRow{"typed r*sin(pi*x): 2 ulps", Typed("r*sin(pi*x)", {0, 1}), 0.5, 1, false, 2},
         StepRow{"typed powers and quotients: 4 ulps of r",
                 Typed("r*(1-(2*x-1)^2)/(1+0*x^3)", {0, 1}), 0.5, 1, true, 4},
-        StepRow{"typed cos, exp, log, sqrt, abs: 4 ulps",
+        StepRow{"typed cos, exp, log, sqrt, abs: 6 ulps, five functions in a row",
                 Typed("r*cos(pi*(x-0.5))*exp(-abs(x-0.5))*sqrt(1-log(1+x)/4)", {0, 1}), 0.5, 1,
-                false, 4},
+                false, 6},
         StepRow{"typed min, max, tan, x^r: 4 ulps",
                 Typed("min(max(r*tan(x*pi/4)^0.5*x^r*4*(1-x), 0), 1)", {0, 1}), 0.5, 1, false, 4}));
 
