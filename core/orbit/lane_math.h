@@ -95,9 +95,15 @@ inline double SinNearZero(double z, double zz) {
     constexpr double kS6 = 0x1.6124015b5ee3ap-33;
     constexpr double kS7 = -0x1.ae5138c1216b3p-41;
     constexpr double kS8 = 0x1.89a4866f527ebp-49;
-    const double tail =
-        kS2 + zz * (kS3 + zz * (kS4 + zz * (kS5 + zz * (kS6 + zz * (kS7 + zz * kS8)))));
-    return z + (zz * z) * (kS1 + zz * tail);
+    // Estrin's scheme: a short chain of dependent operations, so that the
+    // lanes of several steps overlap.
+    // -1/6 is added last, where its term, the largest, keeps the rounding of
+    // the others small.
+    const double zz2 = zz * zz;
+    const double zz4 = zz2 * zz2;
+    const double low = (kS2 + zz * kS3) + zz2 * (kS4 + zz * kS5);
+    const double high = (kS6 + zz * kS7) + zz2 * kS8;
+    return z + (zz * z) * (kS1 + zz * (low + zz4 * high));
 }
 
 // cos(z) for |z| <= pi/2 to an absolute 1e-16: near its zeros, where the
@@ -110,8 +116,11 @@ inline double CosNearZero(double zz) {
     constexpr double kC5 = 0x1.1eed4b0ecf3a4p-29;
     constexpr double kC6 = -0x1.936ed19d6d883p-37;
     constexpr double kC7 = 0x1.a28384cc3238ap-45;
-    const double tail =
-        zz * zz * (kC1 + zz * (kC2 + zz * (kC3 + zz * (kC4 + zz * (kC5 + zz * (kC6 + zz * kC7))))));
+    const double zz2 = zz * zz;
+    const double zz4 = zz2 * zz2;
+    const double low = (kC1 + zz * kC2) + zz2 * (kC3 + zz * kC4);
+    const double high = (kC5 + zz * kC6) + zz2 * kC7;
+    const double tail = zz2 * (low + zz4 * high);
     const double half = 0.5 * zz;
     const double rest = 1.0 - half;
     return rest + (((1.0 - rest) - half) + tail);
@@ -173,21 +182,16 @@ inline LaneValue Exp(double a) {
     constexpr double kLn2Low = 0x1.a39ef35793c76p-33;
     const Rounded n = RoundToWhole(a * kLog2E);
     const double z = (a - n.whole * kLn2High) - n.whole * kLn2Low;
-    // |z| <= ln 2 / 2: the Taylor series to z^13 leaves less than 2^-57.
-    double p = 1.0 / 6227020800.0;
-    p = p * z + 1.0 / 479001600.0;
-    p = p * z + 1.0 / 39916800.0;
-    p = p * z + 1.0 / 3628800.0;
-    p = p * z + 1.0 / 362880.0;
-    p = p * z + 1.0 / 40320.0;
-    p = p * z + 1.0 / 5040.0;
-    p = p * z + 1.0 / 720.0;
-    p = p * z + 1.0 / 120.0;
-    p = p * z + 1.0 / 24.0;
-    p = p * z + 1.0 / 6.0;
-    p = p * z + 0.5;
-    p = p * z + 1.0;
-    p = p * z + 1.0;
+    // |z| <= ln 2 / 2: the Taylor series to z^13 leaves less than 2^-57. Its
+    // terms above z^2 in Estrin's scheme, for a short chain.
+    const double z2 = z * z;
+    const double z4 = z2 * z2;
+    const double from3 = (1.0 / 6.0 + z * (1.0 / 24.0)) + z2 * (1.0 / 120.0 + z * (1.0 / 720.0));
+    const double from7 =
+        (1.0 / 5040.0 + z * (1.0 / 40320.0)) + z2 * (1.0 / 362880.0 + z * (1.0 / 3628800.0));
+    const double from11 = (1.0 / 39916800.0 + z * (1.0 / 479001600.0)) + z2 * (1.0 / 6227020800.0);
+    const double above2 = from3 + z4 * (from7 + z4 * from11);
+    const double p = 1.0 + (z + (z2 * 0.5 + (z2 * z) * above2));
     const double scale = std::bit_cast<double>((n.bits + 1023) << kExponentShift);
     return {p * scale, Magnitude(a) <= kExpReach};
 }

@@ -40,8 +40,8 @@ inline double Sign(double value) {
 
 // base^n of every lane by squaring, n negative too: the squarings are the
 // same for every lane, so each is one pass over the lanes.
-TARVEL_LANE_CLONES void ApplyWholePower(const double* __restrict base, std::int32_t n,
-                                        double* __restrict out) {
+TARVEL_WIDE_LANE_CLONES void ApplyWholePower(const double* __restrict base, std::int32_t n,
+                                             double* __restrict out) {
     alignas(64) double square[kOrbitLanes];
     for (int lane = 0; lane < kOrbitLanes; ++lane) {
         out[lane] = 1;
@@ -65,76 +65,101 @@ TARVEL_LANE_CLONES void ApplyWholePower(const double* __restrict base, std::int3
 }
 
 // The kernel's value in every lane it covers, the library's in the others.
-template <class Kernel, class Library>
-TARVEL_LANE_CLONES void ApplyUnary(const double* __restrict a, double* __restrict out,
-                                   Kernel kernel, Library library) {
-    bool missed[kOrbitLanes];
-    bool anyMissed = false;
+// `Function` names both: Function::Kernel and Function::Library.
+template <class Function>
+TARVEL_WIDE_LANE_CLONES void ApplyUnary(const double* __restrict a, double* __restrict out) {
+    alignas(64) std::int64_t missed[kOrbitLanes];
+    std::int64_t anyMissed = 0;
     for (int lane = 0; lane < kOrbitLanes; ++lane) {
-        const lane_math::LaneValue result = kernel(a[lane]);
+        const lane_math::LaneValue result = Function::Kernel(a[lane]);
         out[lane] = result.value;
-        missed[lane] = !result.covered;
-        anyMissed = anyMissed || !result.covered;
+        missed[lane] = result.covered ? 0 : 1;
+        anyMissed |= missed[lane];
     }
-    if (anyMissed) {
+    if (anyMissed != 0) {
         for (int lane = 0; lane < kOrbitLanes; ++lane) {
-            if (missed[lane]) {
-                out[lane] = library(a[lane]);
+            if (missed[lane] != 0) {
+                out[lane] = Function::Library(a[lane]);
+            }
+        }
+    }
+}
+
+struct SinFunction {
+    static lane_math::LaneValue Kernel(double a) { return lane_math::Sin(a); }
+    static double Library(double a) { return std::sin(a); }
+};
+struct CosFunction {
+    static lane_math::LaneValue Kernel(double a) { return lane_math::Cos(a); }
+    static double Library(double a) { return std::cos(a); }
+};
+struct TanFunction {
+    static lane_math::LaneValue Kernel(double a) {
+        const lane_math::LaneValue sine = lane_math::Sin(a);
+        const lane_math::LaneValue cosine = lane_math::Cos(a);
+        const bool covered = sine.covered & cosine.covered;
+        return {sine.value / cosine.value, covered};
+    }
+    static double Library(double a) { return std::tan(a); }
+};
+struct ExpFunction {
+    static lane_math::LaneValue Kernel(double a) { return lane_math::Exp(a); }
+    static double Library(double a) { return std::exp(a); }
+};
+struct LogFunction {
+    static lane_math::LaneValue Kernel(double a) { return lane_math::Log(a); }
+    static double Library(double a) { return std::log(a); }
+};
+
+// The sine and, from the same reduction, its slope: as the sine map's step.
+TARVEL_WIDE_LANE_CLONES void ApplySinCos(const double* __restrict a, double* __restrict out,
+                                         double* __restrict slope) {
+    alignas(64) std::int64_t missed[kOrbitLanes];
+    std::int64_t anyMissed = 0;
+    for (int lane = 0; lane < kOrbitLanes; ++lane) {
+        const lane_math::SinCosValue both = lane_math::SinCos(a[lane]);
+        out[lane] = both.sin;
+        slope[lane] = both.cos;
+        missed[lane] = both.covered ? 0 : 1;
+        anyMissed |= missed[lane];
+    }
+    if (anyMissed != 0) {
+        for (int lane = 0; lane < kOrbitLanes; ++lane) {
+            if (missed[lane] != 0) {
+                out[lane] = std::sin(a[lane]);
+                slope[lane] = std::cos(a[lane]);
             }
         }
     }
 }
 
 // base^exponent: the kernels for a positive base, the library otherwise.
-TARVEL_LANE_CLONES void ApplyPower(const double* __restrict base, const double* __restrict exponent,
-                                   double offset, double* __restrict out) {
-    bool missed[kOrbitLanes];
-    bool anyMissed = false;
+TARVEL_WIDE_LANE_CLONES void ApplyPower(const double* __restrict base,
+                                        const double* __restrict exponent, double offset,
+                                        double* __restrict out) {
+    alignas(64) std::int64_t missed[kOrbitLanes];
+    std::int64_t anyMissed = 0;
     for (int lane = 0; lane < kOrbitLanes; ++lane) {
         const lane_math::LaneValue result =
             lane_math::PowPositive(base[lane], exponent[lane] + offset);
         out[lane] = result.value;
-        missed[lane] = !(result.covered & (base[lane] > 0));
-        anyMissed = anyMissed || missed[lane];
+        missed[lane] = result.covered & (base[lane] > 0) ? 0 : 1;
+        anyMissed |= missed[lane];
     }
-    if (anyMissed) {
+    if (anyMissed != 0) {
         for (int lane = 0; lane < kOrbitLanes; ++lane) {
-            if (missed[lane]) {
+            if (missed[lane] != 0) {
                 out[lane] = std::pow(base[lane], exponent[lane] + offset);
             }
         }
     }
 }
 
-lane_math::LaneValue SinCosineKernel(double a) {
-    const lane_math::SinCosValue both = lane_math::SinCos(a);
-    return {both.cos, both.covered};
-}
-lane_math::LaneValue TanKernel(double a) {
-    const lane_math::LaneValue sine = lane_math::Sin(a);
-    const lane_math::LaneValue cosine = lane_math::Cos(a);
-    const bool covered = sine.covered & cosine.covered;
-    return {sine.value / cosine.value, covered};
-}
-double SinLibrary(double a) {
-    return std::sin(a);
-}
-double CosLibrary(double a) {
-    return std::cos(a);
-}
-double TanLibrary(double a) {
-    return std::tan(a);
-}
-double ExpLibrary(double a) {
-    return std::exp(a);
-}
-double LogLibrary(double a) {
-    return std::log(a);
-}
-
-// One operation over all lanes; `values` and `slopes` hold the slots.
+// One operation over all lanes; `values` and `slopes` hold the slots. With
+// kSlope the result's slope too, unless it is known to be 0.
 template <bool kSlope>
-TARVEL_LANE_CLONES void Execute(const MapLaneOperation& operation, double* values, double* slopes) {
+TARVEL_WIDE_LANE_CLONES void Execute(const MapLaneOperation& operation, double* values,
+                                     double* slopes) {
     const auto slot = [](double* slots, std::int32_t at) { return slots + at * kOrbitLanes; };
     double* __restrict out = slot(values, operation.result);
     double* __restrict outSlope = slot(slopes, operation.result);
@@ -145,14 +170,17 @@ TARVEL_LANE_CLONES void Execute(const MapLaneOperation& operation, double* value
     const std::int32_t rightSlot = operation.right < 0 ? operation.left : operation.right;
     const double* __restrict b = slot(values, rightSlot);
     const double* __restrict bSlope = slot(slopes, rightSlot);
-    // Slopes that need a second pass of a kernel go through this.
+    const bool slope = kSlope && operation.slope != MapLaneSlope::Zero;
+    // A unary function's slope at its operand, times the operand's below.
     alignas(64) double factor[kOrbitLanes];
 
     switch (operation.op) {
         case MapOp::Add:
             for (int lane = 0; lane < kOrbitLanes; ++lane) {
                 out[lane] = a[lane] + b[lane];
-                if constexpr (kSlope) {
+            }
+            if (slope) {
+                for (int lane = 0; lane < kOrbitLanes; ++lane) {
                     outSlope[lane] = aSlope[lane] + bSlope[lane];
                 }
             }
@@ -160,7 +188,9 @@ TARVEL_LANE_CLONES void Execute(const MapLaneOperation& operation, double* value
         case MapOp::Subtract:
             for (int lane = 0; lane < kOrbitLanes; ++lane) {
                 out[lane] = a[lane] - b[lane];
-                if constexpr (kSlope) {
+            }
+            if (slope) {
+                for (int lane = 0; lane < kOrbitLanes; ++lane) {
                     outSlope[lane] = aSlope[lane] - bSlope[lane];
                 }
             }
@@ -168,7 +198,26 @@ TARVEL_LANE_CLONES void Execute(const MapLaneOperation& operation, double* value
         case MapOp::Multiply:
             for (int lane = 0; lane < kOrbitLanes; ++lane) {
                 out[lane] = a[lane] * b[lane];
-                if constexpr (kSlope) {
+            }
+            if (!slope) {
+                return;
+            }
+            // (a b)' = b a' + a b', a part with a known 0 left out and a
+            // known 1 not multiplied.
+            if (operation.leftSlope == MapLaneSlope::Zero) {
+                for (int lane = 0; lane < kOrbitLanes; ++lane) {
+                    outSlope[lane] = operation.rightSlope == MapLaneSlope::One
+                                         ? a[lane]
+                                         : Chain(a[lane], bSlope[lane]);
+                }
+            } else if (operation.rightSlope == MapLaneSlope::Zero) {
+                for (int lane = 0; lane < kOrbitLanes; ++lane) {
+                    outSlope[lane] = operation.leftSlope == MapLaneSlope::One
+                                         ? b[lane]
+                                         : Chain(b[lane], aSlope[lane]);
+                }
+            } else {
+                for (int lane = 0; lane < kOrbitLanes; ++lane) {
                     outSlope[lane] = Chain(b[lane], aSlope[lane]) + Chain(a[lane], bSlope[lane]);
                 }
             }
@@ -176,8 +225,10 @@ TARVEL_LANE_CLONES void Execute(const MapLaneOperation& operation, double* value
         case MapOp::Divide:
             for (int lane = 0; lane < kOrbitLanes; ++lane) {
                 out[lane] = a[lane] / b[lane];
-                if constexpr (kSlope) {
-                    // (a / b)' = (a' - (a / b) b') / b
+            }
+            if (slope) {
+                // (a / b)' = (a' - (a / b) b') / b
+                for (int lane = 0; lane < kOrbitLanes; ++lane) {
                     const double inverse = 1 / b[lane];
                     outSlope[lane] =
                         Chain(inverse, aSlope[lane]) - Chain(out[lane] * inverse, bSlope[lane]);
@@ -188,29 +239,26 @@ TARVEL_LANE_CLONES void Execute(const MapLaneOperation& operation, double* value
             if (operation.byWholePower) {
                 const std::int32_t n = operation.wholePower;
                 ApplyWholePower(a, n, out);
-                if constexpr (kSlope) {
+                if (slope) {
                     ApplyWholePower(a, n - 1, factor);
                     for (int lane = 0; lane < kOrbitLanes; ++lane) {
-                        outSlope[lane] = Chain(n * factor[lane], aSlope[lane]) + 0.0;
+                        outSlope[lane] = Chain(n * factor[lane], aSlope[lane]);
                     }
                 }
                 return;
             }
             ApplyPower(a, b, 0, out);
-            if constexpr (kSlope) {
+            if (slope) {
                 // (a^b)' = b a^(b-1) a' + a^b ln(a) b'; the second part only
                 // where the exponent varies, as ln(a) is NaN for a < 0.
                 ApplyPower(a, b, -1, factor);
-                for (int lane = 0; lane < kOrbitLanes; ++lane) {
-                    factor[lane] *= b[lane];
-                }
                 alignas(64) double logarithm[kOrbitLanes];
-                ApplyUnary(a, logarithm, lane_math::Log, LogLibrary);
+                ApplyUnary<LogFunction>(a, logarithm);
                 for (int lane = 0; lane < kOrbitLanes; ++lane) {
                     const double exponentSlope = lane_math::Select(
                         lane_math::Mask(bSlope[lane] != 0), out[lane] * logarithm[lane], 0.0);
-                    outSlope[lane] =
-                        Chain(factor[lane], aSlope[lane]) + Chain(exponentSlope, bSlope[lane]);
+                    outSlope[lane] = Chain(factor[lane] * b[lane], aSlope[lane]) +
+                                     Chain(exponentSlope, bSlope[lane]);
                 }
             }
             return;
@@ -218,13 +266,13 @@ TARVEL_LANE_CLONES void Execute(const MapLaneOperation& operation, double* value
         case MapOp::Max: {
             const bool min = operation.op == MapOp::Min;
             for (int lane = 0; lane < kOrbitLanes; ++lane) {
-                // NaN passes on, as in MapProgram.
+                // NaN passes on, as in MapProgram, and so does its slope.
                 const std::uint64_t left =
                     lane_math::Mask(min ? a[lane] <= b[lane] : a[lane] >= b[lane]);
                 const double picked = lane_math::Select(left, a[lane], b[lane]);
                 out[lane] =
                     lane_math::Select(lane_math::Mask(std::isnan(a[lane])), a[lane], picked);
-                if constexpr (kSlope) {
+                if (slope) {
                     const double pickedSlope = lane_math::Select(left, aSlope[lane], bSlope[lane]);
                     outSlope[lane] = lane_math::Select(lane_math::Mask(std::isnan(out[lane])),
                                                        out[lane], pickedSlope);
@@ -235,55 +283,49 @@ TARVEL_LANE_CLONES void Execute(const MapLaneOperation& operation, double* value
         case MapOp::Negate:
             for (int lane = 0; lane < kOrbitLanes; ++lane) {
                 out[lane] = -a[lane];
-                if constexpr (kSlope) {
-                    outSlope[lane] = Chain(-1.0, aSlope[lane]);
-                }
+                factor[lane] = -1;
             }
-            return;
+            break;
         case MapOp::Sin:
-            ApplyUnary(a, out, lane_math::Sin, SinLibrary);
-            if constexpr (kSlope) {
-                // From the sine's own reduction, as the sine map's slope.
-                ApplyUnary(a, factor, SinCosineKernel, CosLibrary);
+            if (slope) {
+                ApplySinCos(a, out, factor);
+            } else {
+                ApplyUnary<SinFunction>(a, out);
             }
             break;
         case MapOp::Cos:
-            ApplyUnary(a, out, lane_math::Cos, CosLibrary);
-            if constexpr (kSlope) {
-                ApplyUnary(a, factor, lane_math::Sin, SinLibrary);
+            ApplyUnary<CosFunction>(a, out);
+            if (slope) {
+                ApplyUnary<SinFunction>(a, factor);
                 for (int lane = 0; lane < kOrbitLanes; ++lane) {
                     factor[lane] = -factor[lane];
                 }
             }
             break;
         case MapOp::Tan:
-            ApplyUnary(a, out, TanKernel, TanLibrary);
-            if constexpr (kSlope) {
-                for (int lane = 0; lane < kOrbitLanes; ++lane) {
-                    factor[lane] = 1 + out[lane] * out[lane];
-                }
+            ApplyUnary<TanFunction>(a, out);
+            for (int lane = 0; lane < kOrbitLanes; ++lane) {
+                factor[lane] = 1 + out[lane] * out[lane];
             }
             break;
         case MapOp::Exp:
-            ApplyUnary(a, out, lane_math::Exp, ExpLibrary);
-            if constexpr (kSlope) {
-                for (int lane = 0; lane < kOrbitLanes; ++lane) {
-                    factor[lane] = out[lane];
-                }
+            ApplyUnary<ExpFunction>(a, out);
+            for (int lane = 0; lane < kOrbitLanes; ++lane) {
+                factor[lane] = out[lane];
             }
             break;
         case MapOp::Log:
-            ApplyUnary(a, out, lane_math::Log, LogLibrary);
-            if constexpr (kSlope) {
-                for (int lane = 0; lane < kOrbitLanes; ++lane) {
-                    factor[lane] = 1 / a[lane];
-                }
+            ApplyUnary<LogFunction>(a, out);
+            for (int lane = 0; lane < kOrbitLanes; ++lane) {
+                factor[lane] = 1 / a[lane];
             }
             break;
         case MapOp::Sqrt:
             for (int lane = 0; lane < kOrbitLanes; ++lane) {
                 out[lane] = std::sqrt(a[lane]);
-                if constexpr (kSlope) {
+            }
+            if (slope) {
+                for (int lane = 0; lane < kOrbitLanes; ++lane) {
                     factor[lane] = 1 / (2 * out[lane]);
                 }
             }
@@ -291,9 +333,7 @@ TARVEL_LANE_CLONES void Execute(const MapLaneOperation& operation, double* value
         case MapOp::Abs:
             for (int lane = 0; lane < kOrbitLanes; ++lane) {
                 out[lane] = std::abs(a[lane]);
-                if constexpr (kSlope) {
-                    factor[lane] = Sign(a[lane]);
-                }
+                factor[lane] = Sign(a[lane]);
             }
             break;
         default:
@@ -304,9 +344,11 @@ TARVEL_LANE_CLONES void Execute(const MapLaneOperation& operation, double* value
             return;
     }
     // The unary functions: the slope at the operand times the operand's.
-    if constexpr (kSlope) {
+    if (slope) {
         for (int lane = 0; lane < kOrbitLanes; ++lane) {
-            outSlope[lane] = Chain(factor[lane], aSlope[lane]);
+            outSlope[lane] = operation.leftSlope == MapLaneSlope::One
+                                 ? factor[lane]
+                                 : Chain(factor[lane], aSlope[lane]);
         }
     }
 }
@@ -316,6 +358,7 @@ TARVEL_LANE_CLONES void Execute(const MapLaneOperation& operation, double* value
 MapLaneProgram::MapLaneProgram(const MapProgram& program) {
     std::vector<std::int32_t> stack;
     std::vector<std::pair<std::int32_t, double>> constants;
+    std::vector<MapLaneSlope> slopeOf = {MapLaneSlope::One, MapLaneSlope::Zero};  // x, r
     std::int32_t slots = 2;
     const auto constantIn = [&constants](std::int32_t slot, double& value) {
         for (const auto& [at, constant] : constants) {
@@ -331,6 +374,7 @@ MapLaneProgram::MapLaneProgram(const MapProgram& program) {
         switch (instruction.op) {
             case MapOp::Constant:
                 constants.emplace_back(slots, instruction.constant);
+                slopeOf.push_back(MapLaneSlope::Zero);
                 stack.push_back(slots++);
                 continue;
             case MapOp::X:
@@ -357,6 +401,12 @@ MapLaneProgram::MapLaneProgram(const MapProgram& program) {
             operation.byWholePower = true;
             operation.wholePower = static_cast<std::int32_t>(exponent);
         }
+        operation.leftSlope = slopeOf[operation.left];
+        operation.rightSlope = operation.right < 0 ? MapLaneSlope::Zero : slopeOf[operation.right];
+        const bool constant =
+            operation.leftSlope == MapLaneSlope::Zero && operation.rightSlope == MapLaneSlope::Zero;
+        operation.slope = constant ? MapLaneSlope::Zero : MapLaneSlope::Varies;
+        slopeOf.push_back(operation.slope);
         operation.result = slots++;
         stack.push_back(operation.result);
         m_operations.push_back(operation);

@@ -8,7 +8,8 @@
 // sin, cos, tan, exp, log and ^ take the lane kernels (lane_math.h) and the
 // standard library's function for a lane they do not cover; ^ with a whole
 // constant exponent up to kLaneWholePowerMost multiplies instead. With
-// slopes, df/dx is carried along as MapProgram::Evaluate carries it.
+// slopes, df/dx is carried along as MapProgram::Evaluate carries it, except
+// where it is known before the program runs.
 
 #include <cstdint>
 #include <vector>
@@ -20,6 +21,10 @@ namespace tarvel {
 
 inline constexpr int kLaneWholePowerMost = 64;
 
+// How a slot's df/dx is known before the program runs: 0 (r, constants and
+// what is made of them alone), 1 (x itself), or varying.
+enum class MapLaneSlope : std::uint8_t { Zero, One, Varies };
+
 // One operation of a lane program: `result` = op(`left`, `right`), slots
 // numbered as MapLaneProgram lays them out.
 struct MapLaneOperation {
@@ -29,6 +34,11 @@ struct MapLaneOperation {
     std::int32_t right = 0;  // -1 for a unary operation
     std::int32_t wholePower = 0;
     bool byWholePower = false;  // ^ by the whole number wholePower
+    // The operands' slopes and the result's: a slope known to be 0 is never
+    // computed, and a factor of a known 1 is taken as it is.
+    MapLaneSlope leftSlope = MapLaneSlope::Zero;
+    MapLaneSlope rightSlope = MapLaneSlope::Zero;
+    MapLaneSlope slope = MapLaneSlope::Zero;
 };
 
 class MapLaneProgram {

@@ -89,9 +89,9 @@ struct Bounds {
 // `steps` steps of a built-in map; `inside` counts each lane's steps inside
 // its interval, which come before its escape.
 template <class Map, bool kRecord>
-TARVEL_LANE_CLONES void StepBuiltIn(const Map map, const UnimodalMap& scalar, Bounds bounds,
-                                    OrbitLanes& lanes, int steps, double* __restrict values,
-                                    double* __restrict slopes, std::int64_t* inside) {
+TARVEL_WIDE_LANE_CLONES void StepBuiltIn(const Map map, const UnimodalMap& scalar, Bounds bounds,
+                                         OrbitLanes& lanes, int steps, double* __restrict values,
+                                         double* __restrict slopes, std::int64_t* inside) {
     alignas(64) double x[kOrbitLanes];
     alignas(64) double r[kOrbitLanes];
     std::memcpy(x, lanes.x, sizeof x);
@@ -135,9 +135,9 @@ TARVEL_LANE_CLONES void StepBuiltIn(const Map map, const UnimodalMap& scalar, Bo
 // `steps` steps of a typed formula, its program run once per step over all
 // lanes.
 template <bool kRecord>
-TARVEL_LANE_CLONES void StepFormula(MapLaneProgram& program, Bounds bounds, OrbitLanes& lanes,
-                                    int steps, double* __restrict values, double* __restrict slopes,
-                                    std::int64_t* inside) {
+TARVEL_WIDE_LANE_CLONES void StepFormula(MapLaneProgram& program, Bounds bounds, OrbitLanes& lanes,
+                                         int steps, double* __restrict values,
+                                         double* __restrict slopes, std::int64_t* inside) {
     alignas(64) double x[kOrbitLanes];
     std::memcpy(x, lanes.x, sizeof x);
     for (int step = 0; step < steps; ++step) {

@@ -15,11 +15,12 @@ constexpr std::int64_t kExponentBias = 1023;
 constexpr std::uint64_t kFieldMask = 0x7ff;
 constexpr std::uint64_t kMagnitudeBits = ~(std::uint64_t{1} << 63);
 
-TARVEL_LANE_CLONES void AddSlopes(const double* __restrict slopes, int steps,
-                                  double* __restrict mantissas, std::int64_t* __restrict powers,
-                                  std::uint64_t* __restrict vanished,
-                                  std::uint64_t* __restrict infinite,
-                                  std::uint64_t* __restrict undefined) {
+TARVEL_WIDE_LANE_CLONES void AddSlopes(const double* __restrict slopes, int steps,
+                                       double* __restrict mantissas,
+                                       std::int64_t* __restrict powers,
+                                       std::uint64_t* __restrict vanished,
+                                       std::uint64_t* __restrict infinite,
+                                       std::uint64_t* __restrict undefined) {
     for (int step = 0; step < steps; ++step) {
         const double* slope = slopes + step * kOrbitLanes;
         for (int lane = 0; lane < kOrbitLanes; ++lane) {
