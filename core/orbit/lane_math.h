@@ -171,6 +171,39 @@ inline SinCosValue SinCos(double a) {
             detail::FlipSign(detail::CosNearZero(zz), odd), Magnitude(a) <= kSinCosReach};
 }
 
+// Sin and SinCos for a / pi in (-1/2, 3/2), as the sine map's angles are,
+// bit for bit, with less work: the whole number k is 0 or 1 there, so the
+// reduction is a choice, and every argument is covered.
+struct SinCosPair {
+    double sin;
+    double cos;
+};
+
+namespace detail {
+
+inline double HalfTurnRemainder(double a, std::uint64_t& odd) {
+    // Rounds to 1 from just above 1/2; at 1/2 itself to the even 0.
+    const bool above = a * kInversePi > 0.5;
+    odd = above ? 1 : 0;
+    return Select(Mask(above), SubtractPis(a, 1.0), a);
+}
+
+}  // namespace detail
+
+inline double SinOfHalfTurn(double a) {
+    std::uint64_t odd = 0;
+    const double z = detail::HalfTurnRemainder(a, odd);
+    return detail::FlipSign(detail::SinNearZero(z, z * z), odd);
+}
+
+inline SinCosPair SinCosOfHalfTurn(double a) {
+    std::uint64_t odd = 0;
+    const double z = detail::HalfTurnRemainder(a, odd);
+    const double zz = z * z;
+    return {detail::FlipSign(detail::SinNearZero(z, zz), odd),
+            detail::FlipSign(detail::CosNearZero(zz), odd)};
+}
+
 // Up to here e^a and its reduction stay normal doubles: the power of two
 // is at most 2^1022 either way.
 inline constexpr double kExpReach = 708;

@@ -31,15 +31,16 @@ struct LogisticStep {
     }
 };
 
+// Inside the interval (or at its inner point) the angle pi x lies in
+// [0, pi], give or take the slack: always covered.
 struct SineStep {
     template <bool kSlope>
     LaneStep Step(double x, double r) const {
         if constexpr (kSlope) {
-            const lane_math::SinCosValue angle = lane_math::SinCos(kPi * x);
-            return {r * angle.sin, r * kPi * angle.cos, angle.covered};
+            const lane_math::SinCosPair angle = lane_math::SinCosOfHalfTurn(kPi * x);
+            return {r * angle.sin, r * kPi * angle.cos, true};
         }
-        const lane_math::LaneValue sine = lane_math::Sin(kPi * x);
-        return {r * sine.value, 0.0, sine.covered};
+        return {r * lane_math::SinOfHalfTurn(kPi * x), 0.0, true};
     }
 };
 

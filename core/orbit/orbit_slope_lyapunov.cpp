@@ -1,7 +1,9 @@
 #include "orbit_slope_lyapunov.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <numbers>
 
@@ -14,6 +16,41 @@ namespace {
 constexpr std::int64_t kExponentBias = 1023;
 constexpr std::uint64_t kFieldMask = 0x7ff;
 constexpr std::uint64_t kMagnitudeBits = ~(std::uint64_t{1} << 63);
+
+// Slopes between 2^-60 and 2^60 (most are) are multiplied kRunSteps at a
+// time before the product is taken apart: a mantissa in [1, 2) times
+// kRunSteps of them stays a normal double, so nothing is lost but the
+// roundings of the products. A run with a slope outside, zero, infinite or
+// NaN, is taken again slope by slope.
+constexpr int kRunSteps = 16;
+constexpr double kRunLow = 0x1p-60;
+constexpr double kRunHigh = 0x1p60;
+
+TARVEL_WIDE_LANE_CLONES bool AddRun(const double* __restrict slopes, int steps,
+                                    double* __restrict mantissas, std::int64_t* __restrict powers) {
+    alignas(64) double product[kOrbitLanes];
+    std::uint64_t outside = 0;
+    for (int lane = 0; lane < kOrbitLanes; ++lane) {
+        product[lane] = mantissas[lane];
+    }
+    for (int step = 0; step < steps; ++step) {
+        const double* slope = slopes + step * kOrbitLanes;
+        for (int lane = 0; lane < kOrbitLanes; ++lane) {
+            const double size = std::abs(slope[lane]);
+            outside |= (size >= kRunLow) & (size <= kRunHigh) ? 0 : 1;
+            product[lane] *= size;
+        }
+    }
+    if (outside != 0) {
+        return false;
+    }
+    for (int lane = 0; lane < kOrbitLanes; ++lane) {
+        const auto bits = std::bit_cast<std::uint64_t>(product[lane]);
+        powers[lane] += static_cast<std::int64_t>(bits >> kExponentShift) - kExponentBias;
+        mantissas[lane] = std::bit_cast<double>((bits & kMantissaBits) | kOneBits);
+    }
+    return true;
+}
 
 TARVEL_WIDE_LANE_CLONES void AddSlopes(const double* __restrict slopes, int steps,
                                        double* __restrict mantissas,
@@ -55,7 +92,13 @@ OrbitSlopeLyapunov::OrbitSlopeLyapunov() {
 }
 
 void OrbitSlopeLyapunov::Add(const double* slopes, int steps) {
-    AddSlopes(slopes, steps, m_mantissa, m_powersOfTwo, m_vanished, m_infinite, m_undefined);
+    for (int done = 0; done < steps; done += kRunSteps) {
+        const int run = std::min(kRunSteps, steps - done);
+        const double* first = slopes + static_cast<std::ptrdiff_t>(done) * kOrbitLanes;
+        if (!AddRun(first, run, m_mantissa, m_powersOfTwo)) {
+            AddSlopes(first, run, m_mantissa, m_powersOfTwo, m_vanished, m_infinite, m_undefined);
+        }
+    }
     m_count += steps;
 }
 

@@ -3,9 +3,9 @@
 // ln|f'(x)| over the plotted values, from the slopes OrbitMapLanes records,
 // without a logarithm per value: each slope is split into its power of two
 // and its mantissa, the powers summed and the mantissas multiplied (kept in
-// [1, 2)), and one logarithm taken at the end. A slope may be anything, so
-// each is split as it comes (the logistic map's bounded factors allow runs,
-// orbit_lyapunov.h).
+// [1, 2)), and one logarithm taken at the end. Runs of slopes of moderate
+// size are multiplied before they are split; a slope may be anything, so a
+// run with another is split slope by slope.
 
 #include <cstdint>
 

@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 #include "row_name.h"
 
@@ -135,6 +138,33 @@ TEST(LaneKernels, HardArgumentsStayWithinOneUlp) {
     EXPECT_EQ(LaneExp(0.0), 1.0);
     EXPECT_EQ(LaneLog(1.0), 0.0);
     EXPECT_EQ(LaneSin(0.0), 0.0);
+}
+
+TEST(LaneKernels, HalfTurnKernelsAreTheGeneralOnesBitForBit) {
+    // The sine map's angles, its ends and the middle, where the choice of the
+    // reduction turns.
+    std::vector<double> angles = {0.0,
+                                  -0.0,
+                                  -1e-12,
+                                  std::numbers::pi / 2,
+                                  std::nextafter(std::numbers::pi / 2, 0.0),
+                                  std::nextafter(std::numbers::pi / 2, 4.0),
+                                  std::numbers::pi,
+                                  std::numbers::pi * (1 + 1e-12)};
+    for (int i = 0; i <= 100000; ++i) {
+        angles.push_back(std::numbers::pi * i / 100000);
+    }
+    for (const double a : angles) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(lane_math::SinOfHalfTurn(a)),
+                  std::bit_cast<std::uint64_t>(LaneSin(a)))
+            << a;
+        const lane_math::SinCosPair pair = lane_math::SinCosOfHalfTurn(a);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(pair.sin), std::bit_cast<std::uint64_t>(LaneSin(a)))
+            << a;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(pair.cos),
+                  std::bit_cast<std::uint64_t>(lane_math::SinCos(a).cos))
+            << a;
+    }
 }
 
 TEST(LaneKernels, ArgumentsBeyondTheirReachAreNotCovered) {
