@@ -9,8 +9,8 @@
 namespace tarvel {
 namespace {
 
-constexpr std::int32_t kXSlot = 0;
-constexpr std::int32_t kRSlot = 1;
+constexpr std::int32_t kX = 0;
+constexpr std::int32_t kR = 1;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 bool IsBinary(MapOp op) {
@@ -358,7 +358,7 @@ TARVEL_WIDE_LANE_CLONES void Execute(const MapLaneOperation& operation, double* 
 MapLaneProgram::MapLaneProgram(const MapProgram& program) {
     std::vector<std::int32_t> stack;
     std::vector<std::pair<std::int32_t, double>> constants;
-    std::vector<MapLaneSlope> slopeOf = {MapLaneSlope::One, MapLaneSlope::Zero};  // x, r
+    std::vector<MapLaneSlope> slopeOf = {MapLaneSlope::One, MapLaneSlope::Zero};  // kX, kR
     std::int32_t slots = 2;
     const auto constantIn = [&constants](std::int32_t slot, double& value) {
         for (const auto& [at, constant] : constants) {
@@ -378,10 +378,10 @@ MapLaneProgram::MapLaneProgram(const MapProgram& program) {
                 stack.push_back(slots++);
                 continue;
             case MapOp::X:
-                stack.push_back(kXSlot);
+                stack.push_back(kX);
                 continue;
             case MapOp::R:
-                stack.push_back(kRSlot);
+                stack.push_back(kR);
                 continue;
             default:
                 break;
@@ -411,7 +411,10 @@ MapLaneProgram::MapLaneProgram(const MapProgram& program) {
         stack.push_back(operation.result);
         m_operations.push_back(operation);
     }
-    m_result = stack.size() == 1 ? stack.back() : -1;
+    // The code is empty when it was not a valid program: then the result is
+    // a slot of NaN.
+    const bool valid = stack.size() == 1;
+    m_result = valid ? stack.back() : slots++;
     m_values.assign(static_cast<std::size_t>(slots) * kOrbitLanes, 0.0);
     m_slopes.assign(static_cast<std::size_t>(slots) * kOrbitLanes, 0.0);
     for (const auto& [slot, constant] : constants) {
@@ -420,35 +423,26 @@ MapLaneProgram::MapLaneProgram(const MapProgram& program) {
         }
     }
     for (int lane = 0; lane < kOrbitLanes; ++lane) {
-        Slopes(kXSlot)[lane] = 1;  // dx/dx; r and the constants keep 0
+        Slopes(kX)[lane] = 1;  // dx/dx; r and the constants keep 0
+        if (!valid) {
+            Values(m_result)[lane] = kNaN;
+            Slopes(m_result)[lane] = kNaN;
+        }
     }
 }
 
-void MapLaneProgram::Run(const double* x, const double* r, double* value, double* slope) {
-    if (m_result < 0) {
-        for (int lane = 0; lane < kOrbitLanes; ++lane) {
-            value[lane] = kNaN;
-            if (slope != nullptr) {
-                slope[lane] = kNaN;
-            }
-        }
-        return;
-    }
+void MapLaneProgram::SetR(const double* r) {
     for (int lane = 0; lane < kOrbitLanes; ++lane) {
-        Values(kXSlot)[lane] = x[lane];
-        Values(kRSlot)[lane] = r[lane];
+        Values(kR)[lane] = r[lane];
     }
+}
+
+void MapLaneProgram::Run(bool withSlope) {
     for (const MapLaneOperation& operation : m_operations) {
-        if (slope != nullptr) {
+        if (withSlope) {
             Execute<true>(operation, m_values.data(), m_slopes.data());
         } else {
             Execute<false>(operation, m_values.data(), m_slopes.data());
-        }
-    }
-    for (int lane = 0; lane < kOrbitLanes; ++lane) {
-        value[lane] = Values(m_result)[lane];
-        if (slope != nullptr) {
-            slope[lane] = Slopes(m_result)[lane];
         }
     }
 }

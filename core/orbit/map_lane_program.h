@@ -45,19 +45,30 @@ class MapLaneProgram {
   public:
     explicit MapLaneProgram(const MapProgram& program);
 
-    // f(x; r) of every lane into `value`, and df/dx into `slope` unless it
-    // is null. Each array holds kOrbitLanes values. The program's working
-    // slots are its own: one MapLaneProgram per thread.
-    void Run(const double* x, const double* r, double* value, double* slope);
+    // The working slots are the program's own, one MapLaneProgram per
+    // thread; the caller writes the lanes' x and r into them and reads the
+    // results there, kOrbitLanes values each, so nothing is copied per run.
+    // r stays as set until set again.
+    void SetR(const double* r);
+    double* X() { return Values(kXSlot); }
+
+    // f(x; r) of every lane into Value(), and df/dx into Slope() when
+    // `withSlope` (else Slope() holds nothing of this run).
+    void Run(bool withSlope);
+    const double* Value() const { return m_values.data() + m_result * kOrbitLanes; }
+    const double* Slope() const { return m_slopes.data() + m_result * kOrbitLanes; }
 
   private:
+    static constexpr std::int32_t kXSlot = 0;
+    static constexpr std::int32_t kRSlot = 1;
+
     double* Values(std::int32_t slot) { return m_values.data() + slot * kOrbitLanes; }
     double* Slopes(std::int32_t slot) { return m_slopes.data() + slot * kOrbitLanes; }
 
     std::vector<MapLaneOperation> m_operations;
     std::vector<double> m_values;  // slot * kOrbitLanes + lane
     std::vector<double> m_slopes;
-    std::int32_t m_result = -1;  // -1: no program, every value NaN
+    std::int32_t m_result = 0;  // no program: a slot of NaN
 };
 
 }  // namespace tarvel

@@ -141,9 +141,9 @@ TARVEL_WIDE_LANE_CLONES void StepFormula(MapLaneProgram& program, Bounds bounds,
                                          double* __restrict slopes, std::int64_t* inside) {
     alignas(64) double x[kOrbitLanes];
     std::memcpy(x, lanes.x, sizeof x);
+    program.SetR(lanes.r);
+    double* __restrict at = program.X();
     for (int step = 0; step < steps; ++step) {
-        alignas(64) double at[kOrbitLanes];
-        alignas(64) double next[kOrbitLanes];
         alignas(64) std::uint64_t in[kOrbitLanes];
         for (int lane = 0; lane < kOrbitLanes; ++lane) {
             const double value = x[lane];
@@ -151,12 +151,14 @@ TARVEL_WIDE_LANE_CLONES void StepFormula(MapLaneProgram& program, Bounds bounds,
             at[lane] = lane_math::Select(in[lane], value, bounds.inner[lane]);
             inside[lane] += static_cast<std::int64_t>(in[lane] & 1);
         }
-        double* slope = kRecord ? slopes + step * kOrbitLanes : nullptr;
-        program.Run(at, lanes.r, next, slope);
+        program.Run(kRecord);
+        const double* __restrict next = program.Value();
+        const double* __restrict nextSlope = program.Slope();
         for (int lane = 0; lane < kOrbitLanes; ++lane) {
             if constexpr (kRecord) {
                 values[step * kOrbitLanes + lane] = lane_math::Select(in[lane], x[lane], kNaN);
-                slope[lane] = lane_math::Select(in[lane], slope[lane], kNaN);
+                slopes[step * kOrbitLanes + lane] =
+                    lane_math::Select(in[lane], nextSlope[lane], kNaN);
             }
             x[lane] = lane_math::Select(in[lane], next[lane], kNaN);
         }
