@@ -4,6 +4,7 @@
 // the views each map's requests accept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -138,6 +139,7 @@ struct TwinRow {
     UnimodalMap typed;
     UnimodalMap builtIn;
     OrbitView view;
+    bool longCycles = false;  // some columns read cycles longer than kOrbitMaxPeriod
 };
 
 class TypedTwinTest : public testing::TestWithParam<TwinRow> {};
@@ -161,6 +163,8 @@ TEST_P(TypedTwinTest, TypedFormulaDrawsTheBuiltInMapsDiagram) {
     EXPECT_EQ(typed->counts, builtIn->counts);
     EXPECT_EQ(typed->period, builtIn->period);
     EXPECT_EQ(typed->escape, builtIn->escape);
+    const int longest = *std::max_element(typed->period.begin(), typed->period.end());
+    EXPECT_EQ(longest > kOrbitMaxPeriod, row.longCycles) << "longest period " << longest;
     for (int column = 0; column < request.width; ++column) {
         if (std::isfinite(builtIn->lyapunov[column])) {
             EXPECT_NEAR(typed->lyapunov[column], builtIn->lyapunov[column], 1e-12)
@@ -180,6 +184,12 @@ INSTANTIATE_TEST_SUITE_P(Maps, TypedTwinTest,
                                                  Typed("r*x*(1-x)"),
                                                  LogisticMap(),
                                                  {3.82, 3.86, 0.4, 0.6}},
+                                         TwinRow{"r*x*(1-x) and the logistic map, 128-cycles: "
+                                                 "the lanes taken again for the long period",
+                                                 Typed("r*x*(1-x)"),
+                                                 LogisticMap(),
+                                                 {3.569905, 3.569915, 0.0, 1.0},
+                                                 true},
                                          TwinRow{"r*sin(pi*x) and the sine map",
                                                  Typed("r*sin(pi*x)", {0, 1}),
                                                  SineMap(),
