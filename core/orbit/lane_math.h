@@ -52,6 +52,12 @@ inline std::uint64_t Mask(bool condition) {
     return std::uint64_t{0} - static_cast<std::uint64_t>(condition);
 }
 
+// Both conditions, evaluated both: && may branch, which keeps a loop from
+// vectorising.
+inline bool Both(bool first, bool second) {
+    return (static_cast<unsigned>(first) & static_cast<unsigned>(second)) != 0;
+}
+
 // a where `pick` is all ones, b where it is zero.
 inline double Select(std::uint64_t pick, double a, double b) {
     return std::bit_cast<double>((std::bit_cast<std::uint64_t>(a) & pick) |
@@ -260,7 +266,7 @@ inline LaneValue Log(double a) {
     const double value =
         k * kLn2High - ((halfSquare - (s * (halfSquare + (even + odd)) + k * kLn2Low)) - f);
     const bool normal =
-        (a >= std::numeric_limits<double>::min()) & (a <= std::numeric_limits<double>::max());
+        Both(a >= std::numeric_limits<double>::min(), a <= std::numeric_limits<double>::max());
     return {value, normal};
 }
 
@@ -269,7 +275,7 @@ inline LaneValue Log(double a) {
 inline LaneValue PowPositive(double base, double exponent) {
     const LaneValue log = Log(base);
     const LaneValue power = Exp(exponent * log.value);
-    const bool covered = log.covered & power.covered;
+    const bool covered = Both(log.covered, power.covered);
     return {power.value, covered};
 }
 

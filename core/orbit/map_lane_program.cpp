@@ -97,7 +97,7 @@ struct TanFunction {
     static lane_math::LaneValue Kernel(double a) {
         const lane_math::LaneValue sine = lane_math::Sin(a);
         const lane_math::LaneValue cosine = lane_math::Cos(a);
-        const bool covered = sine.covered & cosine.covered;
+        const bool covered = lane_math::Both(sine.covered, cosine.covered);
         return {sine.value / cosine.value, covered};
     }
     static double Library(double a) { return std::tan(a); }
@@ -143,7 +143,7 @@ TARVEL_WIDE_LANE_CLONES void ApplyPower(const double* __restrict base,
         const lane_math::LaneValue result =
             lane_math::PowPositive(base[lane], exponent[lane] + offset);
         out[lane] = result.value;
-        missed[lane] = result.covered & (base[lane] > 0) ? 0 : 1;
+        missed[lane] = lane_math::Both(result.covered, base[lane] > 0) ? 0 : 1;
         anyMissed |= missed[lane];
     }
     if (anyMissed != 0) {

@@ -66,7 +66,7 @@ struct PowerStep {
         if constexpr (kSlope) {
             const lane_math::LaneValue below = lane_math::PowPositive(distance, z - 1);
             const double sign = offset > 0 ? 1.0 : (offset < 0 ? -1.0 : 0.0);
-            const bool covered = lift.covered & below.covered;
+            const bool covered = lane_math::Both(lift.covered, below.covered);
             return {r * (1 - lift.value), -r * z * below.value * sign * 2, covered};
         }
         return {r * (1 - lift.value), 0.0, lift.covered};
@@ -104,8 +104,8 @@ TARVEL_WIDE_LANE_CLONES void StepBuiltIn(const Map map, const UnimodalMap& scala
         std::int64_t anyMissed = 0;
         for (int lane = 0; lane < kOrbitLanes; ++lane) {
             const double value = x[lane];
-            const std::uint64_t in =
-                lane_math::Mask((value >= bounds.low[lane]) & (value <= bounds.high[lane]));
+            const std::uint64_t in = lane_math::Mask(
+                lane_math::Both(value >= bounds.low[lane], value <= bounds.high[lane]));
             at[lane] = lane_math::Select(in, value, bounds.inner[lane]);
             const LaneStep next = map.template Step<kRecord>(at[lane], r[lane]);
             if constexpr (kRecord) {
@@ -147,7 +147,8 @@ TARVEL_WIDE_LANE_CLONES void StepFormula(MapLaneProgram& program, Bounds bounds,
         alignas(64) std::uint64_t in[kOrbitLanes];
         for (int lane = 0; lane < kOrbitLanes; ++lane) {
             const double value = x[lane];
-            in[lane] = lane_math::Mask((value >= bounds.low[lane]) & (value <= bounds.high[lane]));
+            in[lane] = lane_math::Mask(
+                lane_math::Both(value >= bounds.low[lane], value <= bounds.high[lane]));
             at[lane] = lane_math::Select(in[lane], value, bounds.inner[lane]);
             inside[lane] += static_cast<std::int64_t>(in[lane] & 1);
         }

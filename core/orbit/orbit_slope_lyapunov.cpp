@@ -7,6 +7,7 @@
 #include <limits>
 #include <numbers>
 
+#include "lane_math.h"
 #include "orbit_double_bits.h"
 #include "orbit_vectorise.h"
 
@@ -37,7 +38,7 @@ TARVEL_WIDE_LANE_CLONES bool AddRun(const double* __restrict slopes, int steps,
         const double* slope = slopes + step * kOrbitLanes;
         for (int lane = 0; lane < kOrbitLanes; ++lane) {
             const double size = std::abs(slope[lane]);
-            outside |= (size >= kRunLow) & (size <= kRunHigh) ? 0 : 1;
+            outside |= lane_math::Both(size >= kRunLow, size <= kRunHigh) ? 0 : 1;
             product[lane] *= size;
         }
     }
