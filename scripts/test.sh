@@ -36,4 +36,4 @@ ctest --preset web
 cmake --preset release
 cmake --build --preset release
 tests/package/check_package.sh build/release
-tests/package/check_two_clones.sh build/release/tarvel_*_amd64.deb
+tests/package/check_exported_tree.sh build/release/tarvel_*_amd64.deb

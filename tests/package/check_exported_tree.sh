@@ -58,8 +58,11 @@ fi
 [[ -f $reference ]] || fail "no package $reference"
 SOURCE_DATE_EPOCH=$checkout_time cmake --build "$tree/build/release" --target package >/dev/null
 if ! cmp "$reference" "$exported"; then
-    fail "stamped with the checkout's time, the export's package differs from $reference;" \
-        "unpack both (dpkg-deb -R) and compare"
+    # Say which members differ, so a failure in CI can be read from its log.
+    dpkg-deb -R "$reference" "$scratch/unpacked-reference"
+    dpkg-deb -R "$exported" "$scratch/unpacked-export"
+    diff -r --brief "$scratch/unpacked-reference" "$scratch/unpacked-export" >&2 || true
+    fail "stamped with the checkout's time, the export's package differs from $reference"
 fi
 echo "check_exported_tree: ${exported##*/} is the same bytes from an export in another folder" \
     "($(sha256sum <"$exported" | cut -c1-16))"
