@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -24,6 +25,10 @@ const char* const kAbout =
     "Computed in double (53 bits); each value shows only its right digits. Every "
     "quadratic top (z = 2) gives the same \u03b4 and \u03b1, whatever the map; a top of "
     "another order z gives constants of its own. Ctrl+C copies the table.";
+
+// R_inf, delta and alpha in the table's columns.
+constexpr int kFirstMeasuredColumn = 2;
+constexpr int kLastMeasuredColumn = 4;
 
 }  // namespace
 
@@ -80,7 +85,15 @@ UniversalityWindow::UniversalityWindow(QWidget* parent) : QWidget(parent, Qt::Wi
                 this, [this] { OnMeasured(); }, Qt::QueuedConnection);
         });
     ShowEntries();
-    resize(sizeHint().expandedTo(QSize(760, 620)));
+    QSize size = sizeHint().expandedTo(QSize(760, 640));
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        // Bottom right, clear of the dialog at the top left and of the orbit
+        // diagram at the top right.
+        const QRect available = screen->availableGeometry();
+        size = size.boundedTo(available.size() * 9 / 10);
+        move(available.right() + 1 - size.width(), available.bottom() + 1 - size.height());
+    }
+    resize(size);
     MeasureNext();
 }
 
@@ -158,6 +171,24 @@ void UniversalityWindow::ShowEntries() {
     }
     m_grid->resizeColumnsToContents();
     m_grid->resizeRowsToContents();
+    // The measured columns as wide as a double's digits from the start, and
+    // the grid as wide as all its columns, so that the window keeps its size
+    // as the rows fill in and no digit is cut off; as tall as its rows.
+    const int digitsWidth =
+        QFontMetrics(fixed).horizontalAdvance(QStringLiteral("-0.0000000000000000")) + 12;
+    int width = 2 * m_grid->frameWidth();
+    for (int column = 0; column < m_grid->columnCount(); ++column) {
+        if (column >= kFirstMeasuredColumn && column <= kLastMeasuredColumn) {
+            m_grid->setColumnWidth(column, std::max(m_grid->columnWidth(column), digitsWidth));
+        }
+        width += m_grid->columnWidth(column);
+    }
+    m_grid->setMinimumWidth(width);
+    int height = 2 * m_grid->frameWidth() + m_grid->horizontalHeader()->sizeHint().height();
+    for (int row = 0; row < m_grid->rowCount(); ++row) {
+        height += m_grid->rowHeight(row);
+    }
+    m_grid->setFixedHeight(height);
 
     int done = 0;
     for (const UniversalityEntry& entry : m_entries) {
