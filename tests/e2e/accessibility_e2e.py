@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """End-to-end test of what a screen reader gets from tarvel (the dialog's
 boxes, a plot window, the readout alert, the orbit diagram, the explorer, the
-Universality window): the real program on a private X server with a D-Bus session of its own, where Debian's AT-SPI
-bus and registry start on demand; the accessibility tree is read with
-pyatspi, as a screen reader reads it, while the mouse and keyboard drive the
-program.
+Universality window): the real program on a private X server with a D-Bus
+session of its own, where Debian's AT-SPI bus and registry start on demand;
+the accessibility tree is read with pyatspi, as a screen reader reads it,
+while the mouse and keyboard drive the program.
 
 Usage: accessibility_e2e.py --program PATH --artifacts DIR
 """
