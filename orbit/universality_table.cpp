@@ -1,5 +1,7 @@
 #include "universality_table.h"
 
+#include <algorithm>
+
 #include "cascade_digits.h"
 #include "cascade_table.h"
 
@@ -11,12 +13,12 @@ std::string Digits(const std::optional<Estimate<double>>& estimate) {
     return estimate ? RightDigits(estimate->value, estimate->error) : std::string();
 }
 
-// "R₁₆": R with its index as subscript digits.
+// "R₁₆": R with its index, n >= 0, as subscript digits.
 std::string SubscriptedR(int n) {
     static const char* const kSubscripts[] = {"\u2080", "\u2081", "\u2082", "\u2083", "\u2084",
                                               "\u2085", "\u2086", "\u2087", "\u2088", "\u2089"};
     std::string digits;
-    for (const char digit : std::to_string(n)) {
+    for (const char digit : std::to_string(std::max(n, 0))) {
         digits += kSubscripts[digit - '0'];
     }
     return "R" + digits;
@@ -46,7 +48,7 @@ std::string UniversalityNote(const UniversalityResult& result) {
         case CascadeEnd::NeedsOneHump:
             return "no period-doubling cascade: it needs one hump";
         case CascadeEnd::NotFound:
-            return result.levels == 0 ? "no period-doubling cascade in its r range"
+            return result.levels <= 0 ? "no period-doubling cascade in its r range"
                                       : "no cycle of period 2^" + std::to_string(result.levels) +
                                             " through the top in its r range";
         case CascadeEnd::NoConvergence:
@@ -56,7 +58,11 @@ std::string UniversalityNote(const UniversalityResult& result) {
         case CascadeEnd::LevelLimit:
             break;
     }
-    return SubscriptedR(0) + " \u2026 " + SubscriptedR(result.levels - 1);
+    if (result.levels <= 0) {
+        return "no period-doubling cascade in its r range";
+    }
+    return result.levels == 1 ? SubscriptedR(0)
+                              : SubscriptedR(0) + " \u2026 " + SubscriptedR(result.levels - 1);
 }
 
 UniversalityTable MakeUniversalityTable(const std::vector<UniversalityEntry>& entries) {

@@ -143,6 +143,33 @@ TEST(UniversalityTable, CopyTextOfASmallComparison) {
               "r*x*(1-x)\t\t\t\t\t\t\tNewton's method did not converge for R\u2082\n");
 }
 
+struct NoteRow {
+    CascadeEnd end;
+    int levels;
+    const char* note;
+};
+
+// Why a cascade ended, or how far it reached, for every way it can end.
+TEST(UniversalityTable, NoteSaysHowFarOrWhyNot) {
+    const NoteRow rows[] = {
+        {CascadeEnd::PrecisionLimit, 17, "R\u2080 \u2026 R\u2081\u2086"},
+        {CascadeEnd::LevelLimit, 22, "R\u2080 \u2026 R\u2082\u2081"},
+        {CascadeEnd::Reached, 1, "R\u2080"},
+        {CascadeEnd::PrecisionLimit, 0, "no period-doubling cascade in its r range"},
+        {CascadeEnd::NoSmoothTop, 0, "no period-doubling cascade: the top is a corner"},
+        {CascadeEnd::NeedsOneHump, 0, "no period-doubling cascade: it needs one hump"},
+        {CascadeEnd::NotFound, 0, "no period-doubling cascade in its r range"},
+        {CascadeEnd::NotFound, 3, "no cycle of period 2^3 through the top in its r range"},
+        {CascadeEnd::NoConvergence, 12, "Newton's method did not converge for R\u2081\u2082"},
+    };
+    for (const NoteRow& row : rows) {
+        SCOPED_TRACE(row.note);
+        EXPECT_EQ(
+            UniversalityNote(Made(std::nullopt, std::nullopt, std::nullopt, row.levels, row.end)),
+            row.note);
+    }
+}
+
 struct TypedRow {
     const char* formula;
     const char* note;
