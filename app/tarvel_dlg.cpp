@@ -16,6 +16,7 @@
 #include "resource.h"
 #include "series_reader.h"
 #include "services.h"
+#include "universality_window.h"
 
 namespace tarvel {
 

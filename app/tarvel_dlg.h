@@ -21,6 +21,7 @@ class CDataExchange;
 class ExplorerWindow;
 class OrbitWindow;
 class Services;
+class UniversalityWindow;
 
 class CtarvelDlg : public QDialog, private OrbitDiagramLink, private ExplorerLink {
   public:
@@ -39,6 +40,8 @@ class CtarvelDlg : public QDialog, private OrbitDiagramLink, private ExplorerLin
     std::unique_ptr<OrbitWindow> m_pOrbitWindow;
     // The explorer window once opened; it goes with the dialog, first.
     std::unique_ptr<ExplorerWindow> m_pExplorerWindow;
+    // The Universality window once opened; it goes with the dialog.
+    std::unique_ptr<UniversalityWindow> m_pUniversalityWindow;
 
     // true: controls to members, validated; false: members to controls.
     // False when the exchange failed.
@@ -60,10 +63,12 @@ class CtarvelDlg : public QDialog, private OrbitDiagramLink, private ExplorerLin
     void OnOrbitDiagram();
     // Opens the explorer window at the boxes' r and x(0), or raises it.
     void OnExplorer();
+    // Opens the Universality window, which starts measuring, or raises it.
+    void OnUniversality();
 
     QWidget* Control(int id) const { return m_controls.Control(id); }
-    // The dialog's own system menu: "&Orbit Diagram...", "&Explorer...", then
-    // a separator and "&About tarvel..." at the end.
+    // The dialog's own system menu: "&Universality...", "&Orbit Diagram...",
+    // "&Explorer...", then a separator and "&About tarvel..." at the end.
     QMenu* SystemMenu() const { return m_systemMenu; }
 
   protected:

@@ -1,6 +1,6 @@
-// The main dialog's own system menu and its keys (Alt+Space, Ctrl+D, Ctrl+E, a
-// right click on the background), with the orbit diagram and the explorer
-// beside the About item.
+// The main dialog's own system menu and its keys (Alt+Space, Ctrl+D, Ctrl+E,
+// Ctrl+U, a right click on the background), with the orbit diagram, the
+// explorer and the Universality window beside the About item.
 #include "tarvel_dlg.h"
 
 #include <QContextMenuEvent>
@@ -22,6 +22,8 @@ void CtarvelDlg::BuildSystemMenu() {
     m_systemMenu = new QMenu(this);
     m_systemMenu->addAction(tr("Mi&nimize"), this, [this] { showMinimized(); });
     m_systemMenu->addAction(tr("&Close"), this, [this] { reject(); });
+    // Before the orbit diagram: the last four items keep their places.
+    m_systemMenu->addAction(tr("&Universality...\tCtrl+U"), this, [this] { OnUniversality(); });
     m_systemMenu->addAction(tr("&Orbit Diagram...\tCtrl+D"), this, [this] { OnOrbitDiagram(); });
     m_systemMenu->addAction(tr("&Explorer...\tCtrl+E"), this, [this] { OnExplorer(); });
     const auto aboutText = LoadResourceString(IDS_ABOUTBOX);
@@ -38,11 +40,15 @@ void CtarvelDlg::BuildSystemMenu() {
             [this] { m_systemMenu->popup(mapToGlobal(QPoint(0, 0))); });
     const QKeySequence orbitKeys(Qt::CTRL | Qt::Key_D);
     const QKeySequence explorerKeys(Qt::CTRL | Qt::Key_E);
+    // A line edit on X11 takes Ctrl+U too, to clear the line.
+    const QKeySequence universalityKeys(Qt::CTRL | Qt::Key_U);
     connect(new QShortcut(orbitKeys, this), &QShortcut::activated, this,
             [this] { OnOrbitDiagram(); });
     connect(new QShortcut(explorerKeys, this), &QShortcut::activated, this,
             [this] { OnExplorer(); });
-    new KeysBeforeEdits(*this, {orbitKeys, explorerKeys});
+    connect(new QShortcut(universalityKeys, this), &QShortcut::activated, this,
+            [this] { OnUniversality(); });
+    new KeysBeforeEdits(*this, {orbitKeys, explorerKeys, universalityKeys});
 }
 
 void CtarvelDlg::contextMenuEvent(QContextMenuEvent* event) {

@@ -7,6 +7,12 @@ namespace {
 const KeysHelpRow kFigureKeys = {"Ctrl+S, Ctrl+C, Ctrl+P",
                                  "saves, copies or prints the window as a figure"};
 const KeysHelpRow kHelpKeys = {"F1 / Esc", "this list / closes it"};
+// The Universality window has no F1 of its own: both lists name it.
+const KeysHelpSection kUniversalityKeys = {
+    "The Universality window",
+    {{"Ctrl+U in the main dialog",
+      "opens it: the period-doubling cascades of several maps side by side"},
+     {"Ctrl+C", "copies its table as tab-separated text"}}};
 
 }  // namespace
 
@@ -28,7 +34,8 @@ KeysHelp OrbitDiagramKeysHelp() {
              {"In the table of the cascade",
               {{"Ctrl+C", "copies the table as tab-separated text"},
                {"Ctrl+S", "saves the table"},
-               {"Ctrl+P", "prints the table"}}}}};
+               {"Ctrl+P", "prints the table"}}},
+             kUniversalityKeys}};
 }
 
 KeysHelp ExplorerKeysHelp() {
@@ -48,7 +55,8 @@ KeysHelp ExplorerKeysHelp() {
                 "the three panels, the sliders' row and the status line as a figure"},
                kHelpKeys}},
              {"In the orbit diagram",
-              {{"click / Shift + mouse move", "moves the explorer to that r / sweeps it live"}}}}};
+              {{"click / Shift + mouse move", "moves the explorer to that r / sweeps it live"}}},
+             kUniversalityKeys}};
 }
 
 }  // namespace tarvel

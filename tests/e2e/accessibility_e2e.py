@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """End-to-end test of what a screen reader gets from tarvel (the dialog's
-boxes, a plot window, the readout alert, the orbit diagram, the explorer): the real program
-on a private X server with a D-Bus session of its own, where Debian's AT-SPI
-bus and registry start on demand; the accessibility tree is read with
-pyatspi, as a screen reader reads it, while the mouse and keyboard drive the
-program.
+boxes, a plot window, the readout alert, the orbit diagram, the explorer, the
+Universality window): the real program on a private X server with a D-Bus
+session of its own, where Debian's AT-SPI bus and registry start on demand;
+the accessibility tree is read with pyatspi, as a screen reader reads it,
+while the mouse and keyboard drive the program.
 
 Usage: accessibility_e2e.py --program PATH --artifacts DIR
 """
@@ -175,6 +175,23 @@ def check(program, desktop, reader, step):
                 and node.name.startswith("r = 3.801   x(0) = 0.9   k = 3   ")
                 and "computing" not in node.name)
     move_aside(desktop, explorer_window)
+
+    step("Ctrl+U: the Universality window names each map's delta once it is measured")
+    desktop.click(dialog.window, DIALOG_CORNER[0] * dialog.unit_x,
+                  DIALOG_CORNER[1] * dialog.unit_y)
+    desktop.wait_focus(dialog.window)
+    desktop.key("ctrl+u")
+    universality_window = desktop.wait_window("^Universality$")
+    universality = reader.find(
+        "the Universality window described with every map measured",
+        lambda node: node.name == "Universality" and node.parent is not None
+        and node.parent.getRoleName() == "application"
+        and "Still measuring" not in node.description and "power z=6: delta" in node.description)
+    for map_name in ("logistic", "sine", "Ricker"):
+        if f"{map_name}: delta 4.669" not in universality.description:
+            raise AssertionError(f"{map_name} not read with delta 4.669: "
+                                 f"{universality.description!r}")
+    move_aside(desktop, universality_window)
 
     step("press Escape in the dialog")
     desktop.click(dialog.window, DIALOG_CORNER[0] * dialog.unit_x,

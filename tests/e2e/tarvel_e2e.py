@@ -947,6 +947,58 @@ def explorer_escape(session):
     expect_equal(session.desktop.all_visible_window_ids(), set(), "windows left on the screen")
 
 
+UNIVERSALITY_MAPS = ["logistic", "sine", "Ricker", "power z=1.5", "power z=2", "power z=3",
+                     "power z=4", "power z=6"]
+
+
+@scenario
+def universality(session):
+    """Ctrl+U in the dialog's r box opens the Universality window; once every
+    map is measured, Ctrl+C copies the table: a row per map in order, each with
+    its delta, the quadratic tops' starting 4.669 and the quartic top's 7.28,
+    beside the published values. The r box keeps its text."""
+    dialog = session.start()
+    session.desktop.wait_focus(dialog.window)
+    r_before = dialog.box_text("IDC_R")
+    session.step("press Ctrl+U")
+    session.desktop.key("ctrl+u")
+    window = session.desktop.wait_window("^Universality$")
+    session.desktop.wait_focus(window)
+
+    def measured():
+        text = session.desktop.copy("ctrl+c")
+        return text if "measuring" not in text else None
+    copied = wait_until(measured, "every map to be measured")
+    lines = copied.splitlines()
+    expect_equal(lines[0].split("\t")[:5], ["map", "top z", "R\u221e", "\u03b4", "\u03b1"],
+                 "the copied header")
+    rows = [line.split("\t") for line in lines[1:]]
+    expect_equal([row[0] for row in rows], UNIVERSALITY_MAPS, "the maps listed")
+    for row in rows:
+        name, z, delta, published = row[0], row[1], row[3], row[5]
+        if z == "2":
+            expected, quoted = "4.669", "4.669201609102990671853"
+        elif z == "4":
+            expected, quoted = "7.28", "7.2846862171"
+        else:
+            expected, quoted = "", ""
+        if not delta.startswith(expected) or delta == "":
+            raise AssertionError(f"{name}: delta {delta!r} does not start with {expected!r}")
+        expect_equal(published, quoted, f"{name}: the published delta")
+    session.keep("universality", window,
+                 session.desktop.wait_image(window, has_dark_pixels, "the window to be drawn"))
+    move_aside(session.desktop, window)
+    expect_equal(dialog.box_text("IDC_R"), r_before, "the r box")
+
+    session.step("Esc in the dialog")
+    session.desktop.click(dialog.window, DIALOG_CORNER[0] * dialog.unit_x,
+                          DIALOG_CORNER[1] * dialog.unit_y)
+    session.desktop.wait_focus(dialog.window)
+    session.desktop.key("Escape")
+    session.program.wait_exit()
+    expect_equal(session.desktop.all_visible_window_ids(), set(), "windows left on the screen")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("scenario", choices=sorted(SCENARIOS))

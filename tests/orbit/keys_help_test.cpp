@@ -17,6 +17,7 @@
 #include "explorer_link.h"
 #include "explorer_window.h"
 #include "figure_render.h"
+#include "keys_help.h"
 #include "keys_help_window.h"
 #include "orbit_window.h"
 #include "orbit_window_fixture.h"
@@ -134,6 +135,21 @@ TEST_P(KeysHelpTest, F1ListsTheWindowsKeysAndEscClosesTheList) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, KeysHelpTest, ::testing::ValuesIn(kHelpRows),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// The Universality window is opened from the main dialog only, so the lists
+// of both windows name its key.
+TEST(KeysHelp, BothListsNameTheUniversalityKey) {
+    for (const KeysHelp& help : {OrbitDiagramKeysHelp(), ExplorerKeysHelp()}) {
+        SCOPED_TRACE(help.caption);
+        bool listed = false;
+        for (const KeysHelpSection& section : help.sections) {
+            for (const KeysHelpRow& row : section.rows) {
+                listed = listed || row.keys == "Ctrl+U in the main dialog";
+            }
+        }
+        EXPECT_TRUE(listed);
+    }
+}
 
 // The status line is painted cut with "…" where it is wider than the window:
 // the hint must fit at the size the window opens at on common screens, while

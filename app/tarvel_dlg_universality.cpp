@@ -1,0 +1,17 @@
+// The main dialog opens the one Universality window; it needs nothing of the
+// dialog's values.
+#include "tarvel_dlg.h"
+#include "universality_window.h"
+
+namespace tarvel {
+
+void CtarvelDlg::OnUniversality() {
+    if (!m_pUniversalityWindow) {
+        m_pUniversalityWindow = std::make_unique<UniversalityWindow>(nullptr);
+    }
+    m_pUniversalityWindow->show();
+    m_pUniversalityWindow->raise();
+    m_pUniversalityWindow->activateWindow();
+}
+
+}  // namespace tarvel

@@ -1,0 +1,118 @@
+// The Universality window: its rows fill in as the maps are measured off the
+// GUI thread, Ctrl+C copies what is shown, the plot takes every measured
+// delta, and the typed map comes and goes without losing the others.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTest>
+#include <memory>
+#include <string>
+
+#include "map_parser.h"
+#include "spin_until.h"
+#include "universality_plot.h"
+#include "universality_window.h"
+
+namespace tarvel {
+
+namespace {
+
+constexpr int kDeltaColumn = 3;
+constexpr int kNoteColumn = 7;
+
+QString Cell(const QTableWidget* grid, int row, int column) {
+    const QTableWidgetItem* item = grid->item(row, column);
+    return item ? item->text() : QString();
+}
+
+UnimodalMap Typed(const char* formula) {
+    return *ParseMap(formula).map;
+}
+
+TEST(UniversalityWindow, RowsFillInAndCtrlCCopiesThem) {
+    UniversalityWindow window(nullptr);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Universality"));
+    const auto* grid = window.findChild<QTableWidget*>(QStringLiteral("maps"));
+    const auto* progress = window.findChild<QLabel*>(QStringLiteral("progress"));
+    const auto* plot = window.findChild<UniversalityPlot*>(QStringLiteral("plot"));
+    ASSERT_TRUE(grid && progress && plot);
+    ASSERT_EQ(grid->rowCount(), 8);
+    // Nothing is measured on the GUI thread: until the first answer is taken
+    // every row is waiting.
+    EXPECT_TRUE(window.Measuring());
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        EXPECT_EQ(Cell(grid, row, kNoteColumn), QString::fromUtf8("measuring\u2026")) << row;
+    }
+    EXPECT_EQ(progress->text(), QString::fromUtf8("Measured 0 of 8 maps\u2026"));
+
+    ASSERT_TRUE(SpinUntil([&] { return !window.Measuring(); }));
+    EXPECT_EQ(progress->text(), QStringLiteral("All 8 maps measured."));
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        SCOPED_TRACE(Cell(grid, row, 0).toStdString());
+        EXPECT_FALSE(Cell(grid, row, kDeltaColumn).isEmpty());
+        EXPECT_TRUE(Cell(grid, row, kNoteColumn).startsWith(QString::fromUtf8("R\u2080")));
+    }
+    EXPECT_TRUE(Cell(grid, 0, kDeltaColumn).startsWith(QStringLiteral("4.669")));
+    EXPECT_EQ(plot->Points().size(), 8u);
+    const std::string description = window.accessibleDescription().toStdString();
+    EXPECT_NE(description.find("sine: delta 4.669"), std::string::npos) << description;
+    EXPECT_EQ(description.find("Still measuring"), std::string::npos) << description;
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(SpinUntil([&] { return window.isActiveWindow(); }));
+    QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier);
+    const std::string copied = QGuiApplication::clipboard()->text().toStdString();
+    EXPECT_EQ(copied, UniversalityTableText(window.Table()));
+    EXPECT_NE(copied.find("\nRicker\t2\t"), std::string::npos) << copied;
+}
+
+// A typed map set while the built-in maps are measured, then replaced before
+// its turn, then dropped: only the newest is measured and shown, and the
+// built-in maps' rows are kept throughout.
+TEST(UniversalityWindow, TypedMapIsMeasuredAfterTheBuiltInOnes) {
+    UniversalityWindow window(nullptr);
+    window.SetTypedMap(Typed("r*x*(1-x)/4"));
+    window.SetTypedMap(Typed("r*sin(pi*x)"));
+    const auto* grid = window.findChild<QTableWidget*>(QStringLiteral("maps"));
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->rowCount(), 9);
+    ASSERT_TRUE(SpinUntil([&] { return !window.Measuring(); }));
+    EXPECT_EQ(Cell(grid, 8, 0), QStringLiteral("r*sin(pi*x)"));
+    // The typed sine is the sine map: the same delta in the digits shown.
+    EXPECT_TRUE(Cell(grid, 8, kDeltaColumn).startsWith(QStringLiteral("4.669")))
+        << Cell(grid, 8, kDeltaColumn).toStdString();
+    // Its top's order is unknown, so it is no point of the plot.
+    const auto* plot = window.findChild<UniversalityPlot*>(QStringLiteral("plot"));
+    ASSERT_TRUE(plot);
+    EXPECT_EQ(plot->Points().size(), 8u);
+
+    const QString sineDelta = Cell(grid, 1, kDeltaColumn);
+    window.SetTypedMap(std::nullopt);
+    EXPECT_FALSE(window.Measuring());
+    ASSERT_EQ(grid->rowCount(), 8);
+    EXPECT_EQ(Cell(grid, 1, kDeltaColumn), sineDelta);
+
+    // A typed map dropped while it is being measured: nothing is left waiting.
+    window.SetTypedMap(Typed("r*x*(1-x)"));
+    EXPECT_TRUE(window.Measuring());
+    window.SetTypedMap(std::nullopt);
+    EXPECT_FALSE(window.Measuring());
+    EXPECT_EQ(window.Entries().size(), 8u);
+}
+
+// A window closed while its maps are measured ends its thread and drops the
+// answer on its way.
+TEST(UniversalityWindow, ClosedWhileMeasuring) {
+    auto window = std::make_unique<UniversalityWindow>(nullptr);
+    EXPECT_TRUE(window->Measuring());
+    window.reset();
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+}  // namespace tarvel
