@@ -177,6 +177,36 @@ def bad_input(tab):
               + ("" if ok else f" (shown {shown}, focus {where!r}, boxes {now})"))
 
 
+def engine_restarts(tab, tool):
+    """An engine that dies (here: an error nothing catches, thrown inside the
+    worker) is reported in the page; its button starts a new one, and the form
+    keeps what was typed."""
+    tab.send("Target.setAutoAttach", {"autoAttach": True, "waitForDebuggerOnStart": False,
+                                      "flatten": True})
+    workers = [e["params"]["sessionId"] for e in tab.browser.events
+               if e.get("method") == "Target.attachedToTarget"
+               and e["params"]["targetInfo"]["type"] == "worker"]
+    check(bool(workers), "the engine runs in a worker")
+    if not workers:
+        return
+    tab.evaluate("document.getElementById('r').value = '3.71'")
+    tab.browser.send("Runtime.evaluate", {
+        "expression": "setTimeout(() => { throw new Error('engine fault for the test'); })"},
+        workers[-1])
+    stopped = tab.wait_for("!window.tarvelPage.ready && document.getElementById('engine').textContent")
+    check("The engine stopped" in stopped and "Restart engine" in stopped,
+          f"a dead engine is reported in the page ({stopped!r})")
+    tab.evaluate("document.querySelector('#engine button').click()")
+    tab.wait_for("window.tarvelPage.ready")
+    form = {"r": tab.evaluate("document.getElementById('r').value"), "x0": "0.9", "step": "5",
+            "multipleRuns": False, "slowMotion": False}
+    fill_and_run(tab, form, FORMAT_VALUES)
+    lines = tab.evaluate("[...document.querySelectorAll('#listing li')].map(l => l.textContent)")
+    _, expected = desktop(tool, form, FORMAT_VALUES, 1024)
+    check(form["r"] == "3.71" and lines == expected,
+          "after the restart the typed r is kept and the engine runs again")
+
+
 def open_page(browser, site, isolated):
     server = make_server(site, 0, isolated)
     threading.Thread(target=server.serve_forever, daemon=True).start()
@@ -214,6 +244,7 @@ def main():
         tab.evaluate("1")
         errors = tab.console_errors()
         check(not errors, "plain page: no console errors" + (f" {errors}" if errors else ""))
+        engine_restarts(tab, tool)  # last: its fault is an error on purpose
         server.shutdown()
     finally:
         browser.close()

@@ -67,6 +67,8 @@ function showEngine(text, withRestart = false) {
 
 function engineStopped(reason) {
   page.ready = false;
+  for (const { reject } of pending.values()) reject(new Error("the engine stopped"));
+  pending.clear();
   page.runId++;  // nothing of the lost engine's run is drawn any more
   stopAnimation();
   showEngine(`The engine stopped (${reason}). Your values are kept.`, true);
@@ -150,7 +152,6 @@ function showRun(run, runId) {
   page.framesDrawn = 0;
   $("plot").hidden = false;
   $("plotTitle").textContent = run.title;
-  $("readout").textContent = "";
   const canvas = $("canvas");
   const listing = $("listing");
   const isListing = run.format === FORMAT_VALUES;
@@ -165,10 +166,15 @@ function showRun(run, runId) {
       return line;
     }));
     page.shownCalls = run.calls;
+    showHint("Select lines to copy them; Copy values gives every run as tab-separated text.");
     return;
   }
   canvas.width = run.width;
   canvas.height = run.height;
+  canvas.classList.toggle("fit", run.format === FORMAT_PLANE);
+  showHint(run.format === FORMAT_WAVE
+    ? "Click the plot to read a value; a right click saves the points."
+    : "A right click on the plot saves the points.");
   canvas.setAttribute("aria-label", run.description);
   // Every call up to the next pause is drawn at once; a pause ends at the
   // start plus the pauses so far, so drawing time never accumulates.
@@ -218,6 +224,18 @@ function drawFrame(frame) {
   page.framesDrawn++;
 }
 
+function showHint(text) {
+  const readout = $("readout");
+  readout.textContent = text;
+  readout.classList.add("hint");
+}
+
+function showReadout(text) {
+  const readout = $("readout");
+  readout.textContent = text;
+  readout.classList.remove("hint");
+}
+
 function download(name, blob) {
   const link = document.createElement("a");
   link.href = URL.createObjectURL(blob);
@@ -237,9 +255,9 @@ async function copyValues() {
   const { text } = await request("values");
   try {
     await navigator.clipboard.writeText(text);
-    $("readout").textContent = "Values copied as tab-separated text.";
+    showReadout("Values copied as tab-separated text.");
   } catch (error) {
-    $("readout").textContent = "The browser did not allow copying; use the download instead.";
+    showReadout("The browser did not allow copying here.");
   }
 }
 
@@ -249,7 +267,7 @@ async function readoutAt(event) {
   const column = Math.floor((event.clientX - canvas.getBoundingClientRect().left) *
                             canvas.width / canvas.clientWidth);
   const { text } = await request("readout", { column });
-  $("readout").textContent = text;
+  showReadout(text);
 }
 
 // ---- wiring -----------------------------------------------------------------
