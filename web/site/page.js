@@ -47,6 +47,7 @@ function startEngine() {
     $("helpText").textContent = hello.help;
     if (!page.formShown) { writeForm(hello.form); page.formShown = true; }
     page.ready = true;
+    page.readyAt = performance.now();
     showEngine(hello.variant === "threads"
       ? "Engine ready (cross-origin isolated: threads)." : "Engine ready (one worker thread).");
   });
