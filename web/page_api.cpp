@@ -7,6 +7,7 @@
 #include <string>
 
 #include "help_text.h"
+#include "page_orbit.h"
 #include "page_session.h"
 
 namespace {
@@ -14,6 +15,11 @@ namespace {
 tarvel::PageSession& Session() {
     static tarvel::PageSession session;
     return session;
+}
+
+tarvel::PageOrbit& Orbit() {
+    static tarvel::PageOrbit orbit;
+    return orbit;
 }
 
 const char* Answer(std::string text) {
@@ -58,6 +64,29 @@ EMSCRIPTEN_KEEPALIVE const char* tarvel_points_file() {
 
 EMSCRIPTEN_KEEPALIVE const char* tarvel_values_text() {
     return Answer(Session().ValuesText());
+}
+
+// The orbit diagram of a view at width x height pixels; 1 when computed, 0
+// for a request the engine refuses. Its arrays follow.
+EMSCRIPTEN_KEEPALIVE int tarvel_orbit(double rMin, double rMax, double xMin, double xMax, int width,
+                                      int height, double x0, int transient, int plotted,
+                                      int threads) {
+    const tarvel::OrbitRequest request{
+        {rMin, rMax, xMin, xMax}, width, height, x0, transient, plotted};
+    return Orbit().Compute(request, threads) ? 1 : 0;
+}
+
+// counts[column * height + row], row 0 at the top.
+EMSCRIPTEN_KEEPALIVE const void* tarvel_orbit_counts() {
+    return Orbit().Counts();
+}
+
+EMSCRIPTEN_KEEPALIVE const void* tarvel_orbit_lyapunov() {
+    return Orbit().Lyapunov();
+}
+
+EMSCRIPTEN_KEEPALIVE const void* tarvel_orbit_period() {
+    return Orbit().Period();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tarvel_help_text() {

@@ -10,11 +10,15 @@ headers (the engine's threaded build) and without (the single-threaded one).
 - bad values get the dialog's messages, in the page;
 - no console errors on either path.
 
-usage: page_in_chromium.py SITE_DIR DESKTOP_REFERENCE_TOOL
+- the orbit diagram computed in the page's worker has the native engine's
+  counts and periods bit for bit, and lambda within 1 ulp, for three views;
+
+usage: page_in_chromium.py SITE_DIR DESKTOP_REFERENCE_TOOL ORBIT_REFERENCE_TOOL
 """
 import base64
 import json
 import os
+import struct
 import subprocess
 import sys
 import tempfile
@@ -207,6 +211,45 @@ def engine_restarts(tab, tool):
           "after the restart the typed r is kept and the engine runs again")
 
 
+ORBIT_VIEWS = [
+    # rMin, rMax, xMin, xMax, width, height
+    (2.5, 4.0, 0.0, 1.0, 240, 160),
+    (3.54, 3.58, 0.3, 0.9, 200, 120),
+    (3.8284, 3.8285, 0.4, 0.6, 160, 100),
+]
+
+
+def ordered(bits):
+    """A double's bits as an integer that counts ulps across zero."""
+    return bits if bits < 1 << 63 else (1 << 63) - bits
+
+
+def orbit_counts(tab, tool, path):
+    transient = plotted = 1000
+    for view in ORBIT_VIEWS:
+        r_min, r_max, x_min, x_max, width, height = view
+        bounds = json.dumps({"rMin": r_min, "rMax": r_max, "xMin": x_min, "xMax": x_max})
+        answer = tab.evaluate(f"window.tarvelPage.orbitFor({bounds}, {width}, {height}, "
+                              f"{transient}, {plotted})", 60000)
+        with tempfile.NamedTemporaryFile(suffix=".bin") as out:
+            subprocess.run([tool, *map(str, view), str(transient), str(plotted), out.name],
+                           check=True)
+            native = out.read()
+        cells = width * height
+        counts, rest = native[:cells * 4], native[cells * 4:]
+        lyapunov, period = rest[:width * 8], rest[width * 8:]
+        page_lyapunov = base64.b64decode(answer["lyapunov"]) if answer else b""
+        ulps = max((abs(ordered(a) - ordered(b))
+                    for a, b in zip(struct.unpack(f"<{width}Q", lyapunov),
+                                    struct.unpack(f"<{width}Q", page_lyapunov or lyapunov))),
+                   default=0)
+        check(answer is not None and base64.b64decode(answer["counts"]) == counts
+              and base64.b64decode(answer["period"]) == period and len(page_lyapunov) == len(lyapunov)
+              and ulps <= 1,
+              f"{path}: orbit diagram {view}: counts and periods as native, lambda within "
+              f"{ulps} ulp")
+
+
 def open_page(browser, site, isolated):
     server = make_server(site, 0, isolated)
     threading.Thread(target=server.serve_forever, daemon=True).start()
@@ -217,7 +260,7 @@ def open_page(browser, site, isolated):
 
 
 def main():
-    site, tool = sys.argv[1], sys.argv[2]
+    site, tool, orbit_tool = sys.argv[1], sys.argv[2], sys.argv[3]
     browser = Chromium()
     try:
         server, tab = open_page(browser, site, isolated=True)
@@ -231,6 +274,7 @@ def main():
         compare_plot(tab, tool, base, FORMAT_PLANE, "plane plot")
         slow_motion_is_paced(tab, {**base, "r": "3.2", "slowMotion": True})
         bad_input(tab)
+        orbit_counts(tab, orbit_tool, "threads")
         tab.evaluate("1")
         errors = tab.console_errors()
         check(not errors, "isolated page: no console errors" + (f" {errors}" if errors else ""))
@@ -241,6 +285,7 @@ def main():
               "plain page: the single-threaded engine")
         values_listing(tab, tool)
         compare_plot(tab, tool, base, FORMAT_WAVE, "plain page: wave plot")
+        orbit_counts(tab, orbit_tool, "one thread")
         tab.evaluate("1")
         errors = tab.console_errors()
         check(not errors, "plain page: no console errors" + (f" {errors}" if errors else ""))

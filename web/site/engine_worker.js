@@ -9,7 +9,9 @@ importScripts(`engine_${variant}.js`);
 
 let engine = null;
 let queuedFrame = null;
-const ready = TarvelEngine().then((module) => { engine = module; });
+// The pool of the threaded build loads the engine again in each of its workers.
+const ready = TarvelEngine({ mainScriptUrlOrBlob: `engine_${variant}.js` })
+  .then((module) => { engine = module; });
 
 function text(name, types = [], args = []) {
   return engine.ccall(name, "string", types, args);
@@ -29,6 +31,24 @@ const handlers = {
   readout: ({ column }) => ({ text: text("tarvel_readout", ["number"], [column]) }),
   points: () => ({ text: text("tarvel_points_file") }),
   values: () => ({ text: text("tarvel_values_text") }),
+  orbit({ view, width, height, x0 = 0.9, transient = 1000, plotted = 1000, threads = 0 }) {
+    const start = performance.now();
+    const ok = engine.ccall("tarvel_orbit", "number",
+      ["number", "number", "number", "number", "number", "number", "number", "number", "number",
+       "number"],
+      [view.rMin, view.rMax, view.xMin, view.xMax, width, height, x0, transient, plotted,
+       variant === "threads" ? threads : 1]);
+    const ms = performance.now() - start;
+    if (!ok) return { ok: false };
+    const copy = (name, bytes) => {
+      const pointer = engine.ccall(name, "number", [], []);
+      return engine.HEAPU8.slice(pointer, pointer + bytes).buffer;
+    };
+    return { ok: true, width, height, plotted, ms,
+             counts: copy("tarvel_orbit_counts", width * height * 4),
+             lyapunov: copy("tarvel_orbit_lyapunov", width * 8),
+             period: copy("tarvel_orbit_period", width * 4) };
+  },
 };
 
 function frame({ calls, width, height }) {

@@ -271,6 +271,58 @@ async function readoutAt(event) {
   showReadout(text);
 }
 
+// ---- the orbit diagram (its counts as grey levels; the axes, the lambda
+// strip and the markers come with the desktop's painting) ---------------------
+
+let orbitRequest = 0;
+
+async function drawOrbit() {
+  $("orbit").hidden = false;
+  const canvas = $("orbitCanvas");
+  const width = canvas.width, height = canvas.height;
+  const id = ++orbitRequest;
+  $("orbitStatus").textContent = "Computing…";
+  let answer;
+  try {
+    answer = await request("orbit", { view: { rMin: 2.5, rMax: 4, xMin: 0, xMax: 1 }, width, height });
+  } catch (error) {
+    return;
+  }
+  if (id !== orbitRequest || !answer.ok) return;
+  const counts = new Uint32Array(answer.counts);
+  const image = new ImageData(width, height);
+  const scale = 255 / Math.log1p(answer.plotted);
+  for (let column = 0; column < width; column++) {
+    for (let row = 0; row < height; row++) {
+      const count = counts[column * height + row];
+      const level = count ? Math.max(0, 200 - Math.log1p(count) * scale) : 255;
+      const at = (row * width + column) * 4;
+      image.data[at] = image.data[at + 1] = image.data[at + 2] = level;
+      image.data[at + 3] = 255;
+    }
+  }
+  canvas.getContext("2d").putImageData(image, 0, 0);
+  page.orbit = answer;
+  $("orbitStatus").textContent = `${width} × ${height}, 1,000 + 1,000 iterations per column, ` +
+    `computed in ${answer.ms.toFixed(0)} ms`;
+}
+
+// Any view's diagram, its arrays as base64 text: for tests and benchmarks
+// that compare the page's engine with the native one.
+page.orbitFor = async (view, width, height, transient, plotted) => {
+  const answer = await request("orbit", { view, width, height, transient, plotted });
+  const base64 = (buffer) => {
+    const bytes = new Uint8Array(buffer);
+    let text = "";
+    for (let i = 0; i < bytes.length; i += 0x8000) {
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    }
+    return btoa(text);
+  };
+  return answer.ok ? { ms: answer.ms, counts: base64(answer.counts),
+                       lyapunov: base64(answer.lyapunov), period: base64(answer.period) } : null;
+};
+
 // ---- wiring -----------------------------------------------------------------
 
 window.addEventListener("error", (event) => page.errors.push(String(event.message)));
@@ -283,9 +335,15 @@ document.addEventListener("DOMContentLoaded", () => {
   $("copyValues").addEventListener("click", copyValues);
   $("savePng").addEventListener("click", () => $("canvas").toBlob((blob) => download("tarvel.png", blob)));
   $("canvas").addEventListener("click", readoutAt);
+  $("orbitButton").addEventListener("click", drawOrbit);
   $("canvas").addEventListener("contextmenu", (event) => { event.preventDefault(); savePoints(); });
   $("dialog").addEventListener("submit", (event) => event.preventDefault());
   document.addEventListener("keydown", (event) => {
+    if (event.ctrlKey && !event.altKey && event.key === "d" && page.ready) {
+      event.preventDefault();
+      drawOrbit();
+      return;
+    }
     const selection = window.getSelection();
     if ((event.ctrlKey || event.metaKey) && event.key === "c" && page.run &&
         (!selection || selection.isCollapsed) && !(event.target instanceof HTMLInputElement)) {
