@@ -2,7 +2,11 @@
 // writes the counts (uint32), then lambda (double) and the period (int32)
 // per column, as raw little-endian arrays, one after the other.
 //
-//   tarvel_orbit_reference R_MIN R_MAX X_MIN X_MAX WIDTH HEIGHT TRANSIENT PLOTTED OUT.bin
+//   tarvel_orbit_reference R_MIN R_MAX X_MIN X_MAX WIDTH HEIGHT TRANSIENT PLOTTED OUT.bin [THREADS]
+//
+// THREADS: as many as the engine is given (0, the default: one per core).
+// Prints the computation's time in milliseconds, for benchmarks.
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -10,9 +14,9 @@
 #include "orbit_diagram.h"
 
 int main(int argc, char** argv) {
-    if (argc != 10) {
+    if (argc != 10 && argc != 11) {
         std::cerr << "usage: " << argv[0]
-                  << " R_MIN R_MAX X_MIN X_MAX WIDTH HEIGHT TRANSIENT PLOTTED OUT.bin\n";
+                  << " R_MIN R_MAX X_MIN X_MAX WIDTH HEIGHT TRANSIENT PLOTTED OUT.bin [THREADS]\n";
         return 2;
     }
     using namespace tarvel;
@@ -23,7 +27,11 @@ int main(int argc, char** argv) {
                                0.9,
                                std::atoi(argv[7]),
                                std::atoi(argv[8])};
-    const auto diagram = ComputeOrbitDiagram(request);
+    const int threads = argc == 11 ? std::atoi(argv[10]) : 0;
+    const auto start = std::chrono::steady_clock::now();
+    const auto diagram = ComputeOrbitDiagram(request, {}, threads);
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    std::cout << took.count() << "\n";
     if (!diagram) {
         std::cerr << "the engine refused the request\n";
         return 1;
