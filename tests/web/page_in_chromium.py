@@ -41,16 +41,17 @@ def check(condition, what):
         failures.append(what)
 
 
-def desktop(tool, form, fmt, screen_width):
-    """The desktop's pixels (RGBA bytes) and texts for a run."""
+def desktop(tool, form, fmt, screen_width, column=None):
+    """The desktop's pixels (RGBA bytes) and texts for a run; with a column,
+    the last text is what a left click there reads."""
     option = form["slowMotion"] if fmt == FORMAT_PLANE else form["multipleRuns"]
     with tempfile.NamedTemporaryFile(suffix=".rgba") as out:
         texts = subprocess.run(
             [tool, str(fmt), form["r"], form["x0"], "1" if option else "0", form["step"],
-             str(screen_width), out.name],
+             str(screen_width), out.name] + ([] if column is None else [str(column)]),
             check=True, capture_output=True, text=True,
             env={**os.environ, "QT_QPA_PLATFORM": "offscreen"}).stdout
-        return out.read(), texts.splitlines()
+        return out.read(), [line.lstrip("\t") for line in texts.splitlines()]
 
 
 def fill_and_run(tab, form, fmt):
@@ -136,6 +137,27 @@ def slow_motion_is_paced(tab, form):
         document.getElementById("r").value = "3.8"; })()""")
 
 
+def wave_readout(tab, tool):
+    """A left click in the wave plot reads the step under the mouse, as the
+    desktop's window reads it at that column."""
+    form = {"r": "3.99", "x0": "0.2", "step": "7", "multipleRuns": True, "slowMotion": False}
+    fill_and_run(tab, form, FORMAT_WAVE)
+    screen_width = tab.evaluate("Math.max(320, Math.min(4096, screen.width || 1024))")
+    for column in (0, 150, 433):
+        box = tab.evaluate("""(() => { const canvas = document.getElementById("canvas");
+            canvas.scrollIntoView(); const r = canvas.getBoundingClientRect();
+            return [r.left, r.top]; })()""")
+        tab.evaluate("document.getElementById('readout').textContent = ''")
+        for kind in ("mousePressed", "mouseReleased"):
+            tab.send("Input.dispatchMouseEvent", {"type": kind, "x": box[0] + column + 0.5,
+                                                  "y": box[1] + 50, "button": "left",
+                                                  "clickCount": 1})
+        shown = tab.wait_for("document.getElementById('readout').textContent")
+        expected = desktop(tool, form, FORMAT_WAVE, screen_width, column)[1][-1]
+        check(shown == expected, f"wave plot readout at column {column}: {expected!r}"
+              + ("" if shown == expected else f" (shown {shown!r})"))
+
+
 def values_listing(tab, tool):
     for form in ({"r": "3.8", "x0": "0.9", "step": "5", "multipleRuns": False, "slowMotion": False},
                  {"r": "3.99", "x0": "0.2", "step": "5", "multipleRuns": True, "slowMotion": False}):
@@ -162,9 +184,10 @@ BAD_INPUT = [
 
 def bad_input(tab):
     for (r, x0, step), messages, focus, boxes in BAD_INPUT:
-        tab.evaluate("""(() => { for (const id of ["r", "x0", "step"])
-            document.getElementById(id).value = "3.8"; document.getElementById("x0").value = "0.9";
-            document.getElementById("step").value = "5"; })()""")
+        # The dialog keeps its members between commands: each row starts
+        # after a good run of the defaults.
+        fill_and_run(tab, {"r": "3.8", "x0": "0.9", "step": "5", "multipleRuns": False,
+                           "slowMotion": False}, FORMAT_VALUES)
         tab.evaluate(f"""(() => {{
             document.getElementById("r").value = {json.dumps(r)};
             document.getElementById("x0").value = {json.dumps(x0)};
@@ -272,6 +295,7 @@ def main():
         compare_plot(tab, tool, {**base, "r": "3.99", "x0": "0.2", "step": "2",
                                  "multipleRuns": True}, FORMAT_WAVE, "wave plot, three runs")
         compare_plot(tab, tool, base, FORMAT_PLANE, "plane plot")
+        wave_readout(tab, tool)
         slow_motion_is_paced(tab, {**base, "r": "3.2", "slowMotion": True})
         bad_input(tab)
         orbit_counts(tab, orbit_tool, "threads")
