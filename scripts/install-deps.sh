@@ -17,7 +17,7 @@ test_packages=(python3 python3-numpy googletest libgtest-dev libgmock-dev libben
 # The browser edition: emscripten compiles the Qt-free layers to WebAssembly
 # (GoogleTest from the googletest sources), node runs their tests, Chromium
 # shows the page headless.
-web_packages=(cmake ninja-build emscripten nodejs googletest chromium python3)
+web_packages=(cmake ninja-build emscripten nodejs googletest chromium python3 fonts-dejavu-core)
 
 case "${1:-run}" in
     run) packages=("${build_packages[@]}") ;;

@@ -4,7 +4,7 @@
 # and runs their tests under ThreadSanitizer, which proves that those layers
 # need no Qt and that the threaded code is free of data races; then builds
 # those layers for Windows and runs their tests under Wine, and for
-# WebAssembly and runs their tests under node; and last builds the
+# WebAssembly and runs their tests under node and the page in Chromium; and last builds the
 # Debian package and checks it without installing it (lintian, its fields and
 # contents, the unpacked program starting), and that the last commit exported
 # without git into another folder gives the same package, byte for byte, and
@@ -31,6 +31,10 @@ ctest --preset windows-cross
 cmake --preset web
 cmake --build --preset web
 ctest --preset web
+# The page itself in Debian's Chromium, headless, against the desktop's
+# pictures and orbit diagrams made natively by the asan build.
+python3 tests/web/page_in_chromium.py build/web/site build/asan/tests/web/tarvel_desktop_reference \
+    build/asan/tests/web/tarvel_orbit_reference
 
 # The Debian package, checked without root and without installing it.
 cmake --preset release

@@ -1,0 +1,69 @@
+#!/usr/bin/env python3
+"""The orbit diagram at 1,200 x 700 (1,000 + 1,000 iterations) in the page's
+engine under headless Chromium, beside the native engine run in the same
+minutes: the plain page's single-threaded build against the native engine on
+one thread, and the isolated page's threads against the native engine's.
+Both times are taken around the computation alone: in the page's worker,
+and by the native reference program. Prints
+medians and ratios.
+
+usage: web_orbit_bench.py SITE_DIR NATIVE_ORBIT_REFERENCE [REPETITIONS]
+(NATIVE_ORBIT_REFERENCE: tarvel_orbit_reference of an optimised native build,
+e.g. cmake -S . -B build/web-bench-native -G Ninja -DTARVEL_WITH_QT=OFF
+-DCMAKE_BUILD_TYPE=Release && cmake --build build/web-bench-native --target
+tarvel_orbit_reference)
+"""
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "scripts"))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "web"))
+from cdp_pipe import Chromium, Tab  # noqa: E402
+from serve_site import make_server  # noqa: E402
+
+VIEW = {"rMin": 2.5, "rMax": 4.0, "xMin": 0.0, "xMax": 1.0}
+WIDTH, HEIGHT, ITERATIONS = 1200, 700, 1000
+
+
+def native_ms(tool, threads):
+    with tempfile.NamedTemporaryFile(suffix=".bin") as out:
+        printed = subprocess.run([tool, "2.5", "4", "0", "1", str(WIDTH), str(HEIGHT),
+                                  str(ITERATIONS), str(ITERATIONS), out.name, str(threads)],
+                                 check=True, capture_output=True, text=True).stdout
+        return float(printed)
+
+
+def main():
+    site, tool = sys.argv[1], sys.argv[2]
+    repetitions = int(sys.argv[3]) if len(sys.argv) > 3 else 7
+    browser = Chromium()
+    results = {}
+    try:
+        for isolated, label, threads in ((False, "one thread", 1), (True, "threads", 0)):
+            server = make_server(site, 0, isolated)
+            threading.Thread(target=server.serve_forever, daemon=True).start()
+            tab = Tab(browser)
+            tab.navigate(f"http://127.0.0.1:{server.server_port}/index.html")
+            tab.wait_for("window.tarvelPage && window.tarvelPage.ready")
+            page, native = [], []
+            for _ in range(repetitions):
+                page.append(tab.evaluate(
+                    f"window.tarvelPage.orbitFor({VIEW!r}, {WIDTH}, {HEIGHT}, {ITERATIONS}, "
+                    f"{ITERATIONS}).then(a => a.ms)".replace("'", '"'), 120000))
+                native.append(native_ms(tool, threads))
+            results[label] = (statistics.median(page), statistics.median(native))
+            server.shutdown()
+    finally:
+        browser.close()
+    for label, (page_ms, native_ms_) in results.items():
+        print(f"orbit diagram {WIDTH} x {HEIGHT}, {label} (median of {repetitions}): "
+              f"page {page_ms:.0f} ms, native {native_ms_:.0f} ms, ratio {page_ms / native_ms_:.2f}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

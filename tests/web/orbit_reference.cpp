@@ -1,0 +1,48 @@
+// The native engine's orbit diagram, for the browser tests to compare with:
+// writes the counts (uint32), then lambda (double) and the period (int32)
+// per column, as raw little-endian arrays, one after the other.
+//
+//   tarvel_orbit_reference R_MIN R_MAX X_MIN X_MAX WIDTH HEIGHT TRANSIENT PLOTTED OUT.bin [THREADS]
+//
+// THREADS: as many as the engine is given (0, the default: one per core).
+// Prints the computation's time in milliseconds, for benchmarks.
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+#include "orbit_diagram.h"
+
+int main(int argc, char** argv) {
+    if (argc != 10 && argc != 11) {
+        std::cerr << "usage: " << argv[0]
+                  << " R_MIN R_MAX X_MIN X_MAX WIDTH HEIGHT TRANSIENT PLOTTED OUT.bin [THREADS]\n";
+        return 2;
+    }
+    using namespace tarvel;
+    const OrbitRequest request{{std::strtod(argv[1], nullptr), std::strtod(argv[2], nullptr),
+                                std::strtod(argv[3], nullptr), std::strtod(argv[4], nullptr)},
+                               std::atoi(argv[5]),
+                               std::atoi(argv[6]),
+                               0.9,
+                               std::atoi(argv[7]),
+                               std::atoi(argv[8])};
+    const int threads = argc == 11 ? std::atoi(argv[10]) : 0;
+    const auto start = std::chrono::steady_clock::now();
+    const auto diagram = ComputeOrbitDiagram(request, {}, threads);
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    std::cout << took.count() << "\n";
+    if (!diagram) {
+        std::cerr << "the engine refused the request\n";
+        return 1;
+    }
+    std::ofstream out(argv[9], std::ios::binary);
+    const auto write = [&out](const auto& values) {
+        out.write(reinterpret_cast<const char*>(values.data()),
+                  static_cast<std::streamsize>(values.size() * sizeof(values[0])));
+    };
+    write(diagram->counts);
+    write(diagram->lyapunov);
+    write(diagram->period);
+    return out ? 0 : 1;
+}

@@ -1,0 +1,327 @@
+#!/usr/bin/env python3
+"""The browser edition in Debian's Chromium, headless, against the desktop.
+
+One browser session; the site served twice, with the cross-origin isolation
+headers (the engine's threaded build) and without (the single-threaded one).
+- the Values run lists the desktop's 30 lines, character for character;
+- the wave and plane plots have the desktop's pixels outside text (the
+  desktop's pictures come from tarvel_desktop_reference, a native build that
+  paints through the desktop's QImage surface);
+- bad values get the dialog's messages, in the page;
+- no console errors on either path.
+
+- the orbit diagram computed in the page's worker has the native engine's
+  counts and periods bit for bit, and lambda within 1 ulp, for three views;
+
+usage: page_in_chromium.py SITE_DIR DESKTOP_REFERENCE_TOOL ORBIT_REFERENCE_TOOL
+"""
+import base64
+import json
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "scripts"))
+sys.path.insert(0, os.path.dirname(__file__))
+from cdp_pipe import Chromium, Tab  # noqa: E402
+from serve_site import make_server  # noqa: E402
+
+FORMAT_WAVE, FORMAT_VALUES, FORMAT_PLANE = 0, 1, 2
+BUTTONS = {FORMAT_WAVE: "runWave", FORMAT_VALUES: "runValues", FORMAT_PLANE: "runPlane"}
+
+failures = []
+
+
+def check(condition, what):
+    print(("ok    " if condition else "FAIL  ") + what, flush=True)
+    if not condition:
+        failures.append(what)
+
+
+def desktop(tool, form, fmt, screen_width, column=None):
+    """The desktop's pixels (RGBA bytes) and texts for a run; with a column,
+    the last text is what a left click there reads."""
+    option = form["slowMotion"] if fmt == FORMAT_PLANE else form["multipleRuns"]
+    with tempfile.NamedTemporaryFile(suffix=".rgba") as out:
+        texts = subprocess.run(
+            [tool, str(fmt), form["r"], form["x0"], "1" if option else "0", form["step"],
+             str(screen_width), out.name] + ([] if column is None else [str(column)]),
+            check=True, capture_output=True, text=True,
+            env={**os.environ, "QT_QPA_PLATFORM": "offscreen"}).stdout
+        return out.read(), [line.lstrip("\t") for line in texts.splitlines()]
+
+
+def fill_and_run(tab, form, fmt):
+    """Types the form, presses the run button and waits for the whole run."""
+    tab.evaluate(f"""(() => {{
+        const form = {json.dumps(form)};
+        for (const id of ["r", "x0", "step"]) document.getElementById(id).value = form[id];
+        document.getElementById("multipleRuns").checked = form.multipleRuns;
+        document.getElementById("slowMotion").checked = form.slowMotion;
+        window.tarvelPage.run = null;
+        document.getElementById("{BUTTONS[fmt]}").click();
+    }})()""")
+    return tab.wait_for("window.tarvelPage.run && window.tarvelPage.shownCalls === "
+                        "window.tarvelPage.run.calls && window.tarvelPage.run", 30000)
+
+
+def canvas_pixels(tab):
+    data = tab.evaluate("""(() => {
+        const canvas = document.getElementById("canvas");
+        const pixels = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+        let text = "";
+        for (let i = 0; i < pixels.length; i += 0x8000)
+            text += String.fromCharCode.apply(null, pixels.subarray(i, i + 0x8000));
+        return btoa(text);
+    })()""")
+    return base64.b64decode(data)
+
+
+def text_free_spans(texts, y, width):
+    """The columns of row y outside every text box. Text is each front end's
+    own font: a generous box around it is left out of the comparison."""
+    boxes = sorted((max(tx - 2, 0), min(tx + 10 * len(text) + 4, width))
+                   for _, tx, ty, text in texts if ty - 2 <= y < ty + 20)
+    spans, x = [], 0
+    for left, right in boxes:
+        if left > x:
+            spans.append((x, left))
+        x = max(x, right)
+    if x < width:
+        spans.append((x, width))
+    return spans
+
+
+def compare_plot(tab, tool, form, fmt, name):
+    run = fill_and_run(tab, form, fmt)
+    screen_width = tab.evaluate("Math.max(320, Math.min(4096, screen.width || 1024))")
+    expected, _ = desktop(tool, form, fmt, screen_width)
+    actual = canvas_pixels(tab)
+    width, height = run["width"], run["height"]
+    check(len(actual) == len(expected) == width * height * 4,
+          f"{name}: a {width} x {height} picture, as on the desktop")
+    if len(actual) != len(expected):
+        return
+    differing, compared = [], 0
+    for y in range(height):
+        for left, right in text_free_spans(run["texts"], y, width):
+            begin, end = (y * width + left) * 4, (y * width + right) * 4
+            compared += right - left
+            if actual[begin:end] != expected[begin:end]:
+                differing += [(x, y) for x in range(left, right)
+                              if actual[(y * width + x) * 4:(y * width + x) * 4 + 3]
+                              != expected[(y * width + x) * 4:(y * width + x) * 4 + 3]]
+    check(not differing and compared > width * height // 2,
+          f"{name}: pixels equal the desktop's outside text"
+          + (f" ({len(differing)} differ, first at {differing[0]})" if differing else ""))
+
+
+def slow_motion_is_paced(tab, form):
+    """Slow motion draws step by step on its pauses (a dozen seconds in all,
+    not waited for here); the next run takes over from it at once."""
+    tab.evaluate(f"""(() => {{
+        document.getElementById("slowMotion").checked = true;
+        document.getElementById("r").value = {json.dumps(form["r"])};
+        window.tarvelPage.run = null;
+        document.getElementById("runPlane").click(); }})()""")
+    progress = tab.wait_for("window.tarvelPage.run && window.tarvelPage.framesDrawn >= 3 && "
+                            "[window.tarvelPage.shownCalls, window.tarvelPage.run.calls, "
+                            "window.tarvelPage.run.stops.filter(s => s[1] === 'beep').length]")
+    shown, calls, beeps = progress
+    check(0 < shown < calls and beeps > 0,
+          f"slow motion: drawn in steps with beeps ({shown} of {calls} calls shown so far)")
+    tab.evaluate("""(() => { document.getElementById("slowMotion").checked = false;
+        document.getElementById("r").value = "3.8"; })()""")
+
+
+def wave_readout(tab, tool):
+    """A left click in the wave plot reads the step under the mouse, as the
+    desktop's window reads it at that column."""
+    form = {"r": "3.99", "x0": "0.2", "step": "7", "multipleRuns": True, "slowMotion": False}
+    fill_and_run(tab, form, FORMAT_WAVE)
+    screen_width = tab.evaluate("Math.max(320, Math.min(4096, screen.width || 1024))")
+    for column in (0, 150, 433):
+        box = tab.evaluate("""(() => { const canvas = document.getElementById("canvas");
+            canvas.scrollIntoView(); const r = canvas.getBoundingClientRect();
+            return [r.left, r.top]; })()""")
+        tab.evaluate("document.getElementById('readout').textContent = ''")
+        for kind in ("mousePressed", "mouseReleased"):
+            tab.send("Input.dispatchMouseEvent", {"type": kind, "x": box[0] + column + 0.5,
+                                                  "y": box[1] + 50, "button": "left",
+                                                  "clickCount": 1})
+        shown = tab.wait_for("document.getElementById('readout').textContent")
+        expected = desktop(tool, form, FORMAT_WAVE, screen_width, column)[1][-1]
+        check(shown == expected, f"wave plot readout at column {column}: {expected!r}"
+              + ("" if shown == expected else f" (shown {shown!r})"))
+
+
+def values_listing(tab, tool):
+    for form in ({"r": "3.8", "x0": "0.9", "step": "5", "multipleRuns": False, "slowMotion": False},
+                 {"r": "3.99", "x0": "0.2", "step": "5", "multipleRuns": True, "slowMotion": False}):
+        fill_and_run(tab, form, FORMAT_VALUES)
+        lines = tab.evaluate("[...document.querySelectorAll('#listing li')].map(l => l.textContent)")
+        _, expected = desktop(tool, form, FORMAT_VALUES, 1024)
+        check(len(expected) == 30 and lines == expected,
+              f"values r={form['r']} multiple={form['multipleRuns']}: the desktop's 30 lines")
+
+
+BAD_INPUT = [
+    # (typed r, x0, step), the messages, the focused box, the boxes afterwards
+    (("abc", "0.5", "5"), ["Please enter a number."], "r", None),
+    (("3.8", "", "5"), ["Please enter a number."], "x0", None),
+    (("1e400", "inf", "5"), ["Please enter a number.", "r must be less than 5. Reset to 4.9"],
+     "x0", ("4.9", "0.9", "5")),
+    (("3,8", "NaN", "5"), ["Please enter a number."], "x0", ("3", "0.9", "5")),
+    (("3.8", "0.9", "25"), ["Please enter an integer between 1 and 20."], "step",
+     ("3.8", "0.9", "25")),
+    (("-2", "1.5", "5"), ["r must be greater than 0. Reset to 0.1",
+                          "x must be less than 1. Reset to 0.9"], "", ("0.1", "0.9", "5")),
+]
+
+
+def bad_input(tab):
+    for (r, x0, step), messages, focus, boxes in BAD_INPUT:
+        # The dialog keeps its members between commands: each row starts
+        # after a good run of the defaults.
+        fill_and_run(tab, {"r": "3.8", "x0": "0.9", "step": "5", "multipleRuns": False,
+                           "slowMotion": False}, FORMAT_VALUES)
+        tab.evaluate(f"""(() => {{
+            document.getElementById("r").value = {json.dumps(r)};
+            document.getElementById("x0").value = {json.dumps(x0)};
+            document.getElementById("step").value = {json.dumps(step)};
+            document.getElementById("messages").replaceChildren();
+            document.getElementById("runWave").click(); }})()""")
+        shown = tab.wait_for("document.querySelectorAll('#messages p').length && "
+                             "[...document.querySelectorAll('#messages p')].map(p => p.textContent)")
+        where = tab.evaluate("document.activeElement.id")
+        now = tab.evaluate("['r','x0','step'].map(id => document.getElementById(id).value)")
+        ok = shown == messages and (not focus or where == focus) and (boxes is None or
+                                                                        tuple(now) == boxes)
+        check(ok, f"typed {r!r}, {x0!r}, {step!r}: {messages}"
+              + ("" if ok else f" (shown {shown}, focus {where!r}, boxes {now})"))
+
+
+def engine_restarts(tab, tool):
+    """An engine that dies (here: an error nothing catches, thrown inside the
+    worker) is reported in the page; its button starts a new one, and the form
+    keeps what was typed."""
+    tab.send("Target.setAutoAttach", {"autoAttach": True, "waitForDebuggerOnStart": False,
+                                      "flatten": True})
+    workers = [e["params"]["sessionId"] for e in tab.browser.events
+               if e.get("method") == "Target.attachedToTarget"
+               and e["params"]["targetInfo"]["type"] == "worker"]
+    check(bool(workers), "the engine runs in a worker")
+    if not workers:
+        return
+    tab.evaluate("document.getElementById('r').value = '3.71'")
+    tab.browser.send("Runtime.evaluate", {
+        "expression": "setTimeout(() => { throw new Error('engine fault for the test'); })"},
+        workers[-1])
+    stopped = tab.wait_for("!window.tarvelPage.ready && document.getElementById('engine').textContent")
+    check("The engine stopped" in stopped and "Restart engine" in stopped,
+          f"a dead engine is reported in the page ({stopped!r})")
+    tab.evaluate("document.querySelector('#engine button').click()")
+    tab.wait_for("window.tarvelPage.ready")
+    form = {"r": tab.evaluate("document.getElementById('r').value"), "x0": "0.9", "step": "5",
+            "multipleRuns": False, "slowMotion": False}
+    fill_and_run(tab, form, FORMAT_VALUES)
+    lines = tab.evaluate("[...document.querySelectorAll('#listing li')].map(l => l.textContent)")
+    _, expected = desktop(tool, form, FORMAT_VALUES, 1024)
+    check(form["r"] == "3.71" and lines == expected,
+          "after the restart the typed r is kept and the engine runs again")
+
+
+ORBIT_VIEWS = [
+    # rMin, rMax, xMin, xMax, width, height
+    (2.5, 4.0, 0.0, 1.0, 240, 160),
+    (3.54, 3.58, 0.3, 0.9, 200, 120),
+    (3.8284, 3.8285, 0.4, 0.6, 160, 100),
+]
+
+
+def ordered(bits):
+    """A double's bits as an integer that counts ulps across zero."""
+    return bits if bits < 1 << 63 else (1 << 63) - bits
+
+
+def orbit_counts(tab, tool, path):
+    transient = plotted = 1000
+    for view in ORBIT_VIEWS:
+        r_min, r_max, x_min, x_max, width, height = view
+        bounds = json.dumps({"rMin": r_min, "rMax": r_max, "xMin": x_min, "xMax": x_max})
+        answer = tab.evaluate(f"window.tarvelPage.orbitFor({bounds}, {width}, {height}, "
+                              f"{transient}, {plotted})", 60000)
+        with tempfile.NamedTemporaryFile(suffix=".bin") as out:
+            subprocess.run([tool, *map(str, view), str(transient), str(plotted), out.name],
+                           check=True)
+            native = out.read()
+        cells = width * height
+        counts, rest = native[:cells * 4], native[cells * 4:]
+        lyapunov, period = rest[:width * 8], rest[width * 8:]
+        page_lyapunov = base64.b64decode(answer["lyapunov"]) if answer else b""
+        ulps = max((abs(ordered(a) - ordered(b))
+                    for a, b in zip(struct.unpack(f"<{width}Q", lyapunov),
+                                    struct.unpack(f"<{width}Q", page_lyapunov or lyapunov))),
+                   default=0)
+        check(answer is not None and base64.b64decode(answer["counts"]) == counts
+              and base64.b64decode(answer["period"]) == period and len(page_lyapunov) == len(lyapunov)
+              and ulps <= 1,
+              f"{path}: orbit diagram {view}: counts and periods as native, lambda within "
+              f"{ulps} ulp")
+
+
+def open_page(browser, site, isolated):
+    server = make_server(site, 0, isolated)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    tab = Tab(browser)
+    tab.navigate(f"http://127.0.0.1:{server.server_port}/index.html")
+    tab.wait_for("window.tarvelPage && window.tarvelPage.ready")
+    return server, tab
+
+
+def main():
+    site, tool, orbit_tool = sys.argv[1], sys.argv[2], sys.argv[3]
+    browser = Chromium()
+    try:
+        server, tab = open_page(browser, site, isolated=True)
+        check(tab.evaluate("crossOriginIsolated && window.tarvelPage.variant") == "threads",
+              "isolated page: the threaded engine")
+        values_listing(tab, tool)
+        base = {"r": "3.8", "x0": "0.9", "step": "5", "multipleRuns": False, "slowMotion": False}
+        compare_plot(tab, tool, base, FORMAT_WAVE, "wave plot")
+        compare_plot(tab, tool, {**base, "r": "3.99", "x0": "0.2", "step": "2",
+                                 "multipleRuns": True}, FORMAT_WAVE, "wave plot, three runs")
+        compare_plot(tab, tool, base, FORMAT_PLANE, "plane plot")
+        wave_readout(tab, tool)
+        slow_motion_is_paced(tab, {**base, "r": "3.2", "slowMotion": True})
+        bad_input(tab)
+        orbit_counts(tab, orbit_tool, "threads")
+        tab.evaluate("1")
+        errors = tab.console_errors()
+        check(not errors, "isolated page: no console errors" + (f" {errors}" if errors else ""))
+        server.shutdown()
+
+        server, tab = open_page(browser, site, isolated=False)
+        check(tab.evaluate("!crossOriginIsolated && window.tarvelPage.variant") == "single",
+              "plain page: the single-threaded engine")
+        values_listing(tab, tool)
+        compare_plot(tab, tool, base, FORMAT_WAVE, "plain page: wave plot")
+        orbit_counts(tab, orbit_tool, "one thread")
+        tab.evaluate("1")
+        errors = tab.console_errors()
+        check(not errors, "plain page: no console errors" + (f" {errors}" if errors else ""))
+        engine_restarts(tab, tool)  # last: its fault is an error on purpose
+        server.shutdown()
+    finally:
+        browser.close()
+    if failures:
+        print(f"{len(failures)} browser scenario(s) failed", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

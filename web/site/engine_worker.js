@@ -1,0 +1,83 @@
+// The engine's worker: loads the WebAssembly engine (with threads when the
+// page is cross-origin isolated, else the single-threaded build) and answers
+// the page. Frames wait in a queue of one: only the newest request for a
+// frame is drawn, so a slow frame never piles up work behind it.
+"use strict";
+
+const variant = self.crossOriginIsolated ? "threads" : "single";
+importScripts(`engine_${variant}.js`);
+
+let engine = null;
+let queuedFrame = null;
+// The pool of the threaded build loads the engine again in each of its workers.
+const ready = TarvelEngine({ mainScriptUrlOrBlob: `engine_${variant}.js` })
+  .then((module) => { engine = module; });
+
+function text(name, types = [], args = []) {
+  return engine.ccall(name, "string", types, args);
+}
+
+const handlers = {
+  hello: () => ({ variant, form: JSON.parse(text("tarvel_initial_form")),
+                  help: text("tarvel_help_text") }),
+  run({ format, form, screenWidth }) {
+    const reading = JSON.parse(text("tarvel_read_form",
+      ["string", "string", "string", "number", "number"],
+      [form.r, form.x0, form.step, form.multipleRuns ? 1 : 0, form.slowMotion ? 1 : 0]));
+    const run = reading.run
+      ? JSON.parse(text("tarvel_start_run", ["number", "number"], [format, screenWidth])) : null;
+    return { reading, run };
+  },
+  readout: ({ column }) => ({ text: text("tarvel_readout", ["number"], [column]) }),
+  points: () => ({ text: text("tarvel_points_file") }),
+  values: () => ({ text: text("tarvel_values_text") }),
+  orbit({ view, width, height, x0 = 0.9, transient = 1000, plotted = 1000, threads = 0 }) {
+    const start = performance.now();
+    const ok = engine.ccall("tarvel_orbit", "number",
+      ["number", "number", "number", "number", "number", "number", "number", "number", "number",
+       "number"],
+      [view.rMin, view.rMax, view.xMin, view.xMax, width, height, x0, transient, plotted,
+       variant === "threads" ? threads : 1]);
+    const ms = performance.now() - start;
+    if (!ok) return { ok: false };
+    const copy = (name, bytes) => {
+      const pointer = engine.ccall(name, "number", [], []);
+      return engine.HEAPU8.slice(pointer, pointer + bytes).buffer;
+    };
+    return { ok: true, width, height, plotted, ms,
+             counts: copy("tarvel_orbit_counts", width * height * 4),
+             lyapunov: copy("tarvel_orbit_lyapunov", width * 8),
+             period: copy("tarvel_orbit_period", width * 4) };
+  },
+};
+
+function frame({ calls, width, height }) {
+  const pointer = engine.ccall("tarvel_raster", "number", ["number"], [calls]);
+  const bytes = new Uint8ClampedArray(width * height * 4);
+  if (pointer) bytes.set(engine.HEAPU8.subarray(pointer, pointer + bytes.length));
+  return { calls, width, height, pixels: bytes.buffer };
+}
+
+function drainFrame() {
+  const request = queuedFrame;
+  queuedFrame = null;
+  if (request) {
+    const answer = frame(request.args);
+    self.postMessage({ id: request.id, op: "frame", answer }, [answer.pixels]);
+  }
+}
+
+self.onmessage = async ({ data }) => {
+  await ready;
+  if (data.op === "frame") {
+    queuedFrame = data;  // a newer frame replaces one not yet drawn
+    setTimeout(drainFrame, 0);
+    return;
+  }
+  const handler = handlers[data.op];
+  if (!handler) {
+    self.postMessage({ id: data.id, op: data.op, error: `unknown request ${data.op}` });
+    return;
+  }
+  self.postMessage({ id: data.id, op: data.op, answer: handler(data.args || {}) });
+};
