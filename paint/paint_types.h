@@ -54,7 +54,7 @@ struct PixelRect {
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
-enum class LineStyle : std::uint8_t { None, Solid, Dash };
+enum class LineStyle : std::uint8_t { NoLine, Solid, Dash };
 
 // The default pen: solid, black, 1 pixel wide. Width 0 is the thinnest line
 // the device draws: one device pixel, whatever the scale.
@@ -65,7 +65,7 @@ struct PaintPen {
     friend bool operator==(const PaintPen&, const PaintPen&) = default;
 };
 
-inline constexpr PaintPen kNoPen{{}, 1, LineStyle::None};
+inline constexpr PaintPen kNoPen{{}, 1, LineStyle::NoLine};
 
 // The default brush fills nothing.
 struct PaintBrush {

@@ -59,7 +59,7 @@ class Painter : public TextMetrics {
     virtual void DrawImage(const PaintRect& target, const PaintImageView& image,
                            PixelRect source) = 0;
     // Text in the pen's colour, aligned in `box` (which it may overflow).
-    virtual void DrawText(const PaintRect& box, TextAlign align, const std::string& text) = 0;
+    virtual void DrawTextIn(const PaintRect& box, TextAlign align, const std::string& text) = 0;
     // Text from `baseline`: its left end on the font's baseline.
     virtual void DrawTextAt(PaintPoint baseline, const std::string& text) = 0;
 };

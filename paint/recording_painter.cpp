@@ -86,7 +86,7 @@ void RecordingPainter::DrawImage(const PaintRect& target, const PaintImageView& 
     m_list.emplace_back(paint_op::Image{target, m_lastImage, source});
 }
 
-void RecordingPainter::DrawText(const PaintRect& box, TextAlign align, const std::string& text) {
+void RecordingPainter::DrawTextIn(const PaintRect& box, TextAlign align, const std::string& text) {
     m_list.emplace_back(paint_op::Text{box, align, text});
 }
 
@@ -120,7 +120,9 @@ struct ReplayOne {
             painter.DrawImage(op.target, op.image->View(), op.source);
         }
     }
-    void operator()(const paint_op::Text& op) const { painter.DrawText(op.box, op.align, op.text); }
+    void operator()(const paint_op::Text& op) const {
+        painter.DrawTextIn(op.box, op.align, op.text);
+    }
     void operator()(const paint_op::TextAt& op) const { painter.DrawTextAt(op.baseline, op.text); }
 };
 

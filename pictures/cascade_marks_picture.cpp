@@ -64,7 +64,7 @@ void PaintCascadeMarks(Painter& painter, PixelRect area, const OrbitView& view,
             static_cast<double>(area.x + mark.labelLeft), static_cast<double>(rowTop[mark.row]),
             static_cast<double>(mark.labelWidth), static_cast<double>(textHeight)};
         painter.FillRect(label, ground);
-        painter.DrawText(label, {HAlign::Centre, VAlign::Middle}, mark.label);
+        painter.DrawTextIn(label, {HAlign::Centre, VAlign::Middle}, mark.label);
     }
     painter.Restore();
 }

@@ -133,7 +133,7 @@ void PaintEscapeMark(Painter& painter, const PixelRect& plot, double x, const st
     const bool right = x + gap + width <= LastColumn(plot);
     const PaintRect box{right ? x + gap : x - gap - width, top + 1, static_cast<double>(width),
                         kLabelHeight};
-    painter.DrawText(box, {right ? HAlign::Left : HAlign::Right, VAlign::Top}, label);
+    painter.DrawTextIn(box, {right ? HAlign::Left : HAlign::Right, VAlign::Top}, label);
     painter.Restore();
 }
 
@@ -146,14 +146,14 @@ void PaintPanelFrame(Painter& painter, const PixelRect& panel, const std::string
     painter.SetBrush({});
     painter.DrawRect({plot.x - 0.5, plot.y - 0.5, plot.width + 1.0, plot.height + 1.0});
     painter.SetPen({kTextColour});
-    painter.DrawText(Rect(panel.x, panel.y, panel.width, kTitleHeight),
-                     {HAlign::Left, VAlign::Middle}, title);
-    painter.DrawText(Rect(panel.x, plot.y, kLabelWidth - 2, kLabelHeight),
-                     {HAlign::Right, VAlign::Top}, yEnd);
-    painter.DrawText(Rect(panel.x, LastRow(plot) - kLabelHeight, kLabelWidth - 2, kLabelHeight),
-                     {HAlign::Right, VAlign::Bottom}, "0");
-    painter.DrawText(Rect(LastColumn(plot) - 80, LastRow(plot) + 2, 80, kLabelHeight),
-                     {HAlign::Right, VAlign::Top}, xEnd);
+    painter.DrawTextIn(Rect(panel.x, panel.y, panel.width, kTitleHeight),
+                       {HAlign::Left, VAlign::Middle}, title);
+    painter.DrawTextIn(Rect(panel.x, plot.y, kLabelWidth - 2, kLabelHeight),
+                       {HAlign::Right, VAlign::Top}, yEnd);
+    painter.DrawTextIn(Rect(panel.x, LastRow(plot) - kLabelHeight, kLabelWidth - 2, kLabelHeight),
+                       {HAlign::Right, VAlign::Bottom}, "0");
+    painter.DrawTextIn(Rect(LastColumn(plot) - 80, LastRow(plot) + 2, 80, kLabelHeight),
+                       {HAlign::Right, VAlign::Top}, xEnd);
 }
 
 void PaintCobweb(Painter& painter, const PixelRect& panel, const ExplorerFrame& frame,
@@ -280,7 +280,7 @@ void PaintDensity(Painter& painter, const PixelRect& panel, const ExplorerFrame&
     const PixelRect plot = ExplorerPlotArea(panel);
     if (frame.escapeStep) {
         painter.SetPen({kTextColour});
-        painter.DrawText(Rect(plot), {HAlign::Centre, VAlign::Middle}, texts.densityNote);
+        painter.DrawTextIn(Rect(plot), {HAlign::Centre, VAlign::Middle}, texts.densityNote);
         return;
     }
     const PlotMap map(plot, 1, highest > 0 ? highest : 1);
@@ -332,9 +332,9 @@ void PaintExplorerPanels(Painter& painter, const ExplorerPanelRects& rects,
     }
     painter.FillRect(Rect(rects.status), kStatusColour);
     painter.SetPen({kTextColour});
-    painter.DrawText(Rect(rects.status.x + kMargin, rects.status.y,
-                          rects.status.width - 2 * kMargin, rects.status.height),
-                     {HAlign::Left, VAlign::Middle}, texts.status);
+    painter.DrawTextIn(Rect(rects.status.x + kMargin, rects.status.y,
+                            rects.status.width - 2 * kMargin, rects.status.height),
+                       {HAlign::Left, VAlign::Middle}, texts.status);
 }
 
 }  // namespace tarvel

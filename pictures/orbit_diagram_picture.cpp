@@ -117,8 +117,8 @@ void PaintAxes(Painter& painter, const OrbitDiagramFrame& f) {
         const int y = std::min(LastRow(area) - PixelOf(tick.offset) + 1, LastRow(area));
         Line(painter, tickRight - kTickLength + 1, y, tickRight, y);
         const int top = std::clamp(y - textHeight / 2, 0, std::max(0, LastRow(area)));
-        painter.DrawText(Rect(0, top, labelRight, textHeight), {HAlign::Right, VAlign::Middle},
-                         tick.label);
+        painter.DrawTextIn(Rect(0, top, labelRight, textHeight), {HAlign::Right, VAlign::Middle},
+                           tick.label);
     }
     TextAt(painter, kLabelGap, area.y + ascent, "x");
 
@@ -127,8 +127,8 @@ void PaintAxes(Painter& painter, const OrbitDiagramFrame& f) {
         {kOrbitStripTop, "1"}, {0.0, "0"}, {kOrbitStripBottom, "-2"}};
     for (const auto& [lambda, text] : stripLabels) {
         const int y = strip.y + PixelOf(OrbitStripOffset(lambda, strip.height));
-        painter.DrawText(Rect(0, y - textHeight / 2, area.x - 2 - kLabelGap, textHeight),
-                         {HAlign::Right, VAlign::Middle}, text);
+        painter.DrawTextIn(Rect(0, y - textHeight / 2, area.x - 2 - kLabelGap, textHeight),
+                           {HAlign::Right, VAlign::Middle}, text);
     }
     TextAt(painter, kLabelGap, strip.y + strip.height / 2 + ascent / 2, "\u03bb");
 }
@@ -166,8 +166,8 @@ void PaintStatus(Painter& painter, const OrbitDiagramFrame& f) {
     painter.SetPen({kText});
     const PixelRect text{f.status.x + kStatusPadding, f.status.y,
                          f.status.width - 2 * kStatusPadding, f.status.height};
-    painter.DrawText(Rect(text), {HAlign::Left, VAlign::Middle},
-                     painter.ElidedText(f.line, text.width));
+    painter.DrawTextIn(Rect(text), {HAlign::Left, VAlign::Middle},
+                       painter.ElidedText(f.line, text.width));
 }
 
 }  // namespace

@@ -143,7 +143,7 @@ void QtPainter::Restore() {
 }
 
 void QtPainter::SetPen(const PaintPen& pen) {
-    if (pen.style == LineStyle::None) {
+    if (pen.style == LineStyle::NoLine) {
         m_painter.setPen(Qt::NoPen);
         return;
     }
@@ -227,7 +227,7 @@ void QtPainter::DrawImage(const PaintRect& target, const PaintImageView& image, 
     }
 }
 
-void QtPainter::DrawText(const PaintRect& box, TextAlign align, const std::string& text) {
+void QtPainter::DrawTextIn(const PaintRect& box, TextAlign align, const std::string& text) {
     if (Whole(box)) {
         m_painter.drawText(IntRect(box), static_cast<int>(Alignment(align)), Text(text));
     } else {

@@ -42,7 +42,7 @@ class QtPainter final : public Painter {
     void DrawEllipse(PaintPoint centre, double radiusX, double radiusY) override;
     void DrawPie(const PaintRect& box, double startDegrees, double spanDegrees) override;
     void DrawImage(const PaintRect& target, const PaintImageView& image, PixelRect source) override;
-    void DrawText(const PaintRect& box, TextAlign align, const std::string& text) override;
+    void DrawTextIn(const PaintRect& box, TextAlign align, const std::string& text) override;
     void DrawTextAt(PaintPoint baseline, const std::string& text) override;
 
   private:

@@ -47,7 +47,7 @@ void PaintEveryCall(Painter& painter) {
     painter.DrawPie({1, 1, 8, 8}, 90, 180);
     painter.DrawImage({0, 0, 6.5, 4}, kStridedImage, {1, 0, 2, 2});
     painter.DrawImage({7, 0, 3, 2}, kStridedImage, kStridedImage.Whole());
-    painter.DrawText({0, 0, 80, 13}, {HAlign::Right, VAlign::Middle}, "\u03bb = 0.25");
+    painter.DrawTextIn({0, 0, 80, 13}, {HAlign::Right, VAlign::Middle}, "\u03bb = 0.25");
     painter.DrawTextAt({3, 14}, "r");
     painter.DrawPolyline({});
     painter.Restore();

@@ -172,11 +172,11 @@ std::vector<Scene> Scenes() {
          },
          [](Painter& p) {
              p.SetPen({PaintRgb(0x303030)});
-             p.DrawText({0, 2, 40, static_cast<double>(p.TextHeight())},
-                        {HAlign::Right, VAlign::Middle}, "3.57");
-             p.DrawText({0.5, 14, 60, 12}, {HAlign::Centre, VAlign::Bottom}, "\u03bb");
+             p.DrawTextIn({0, 2, 40, static_cast<double>(p.TextHeight())},
+                          {HAlign::Right, VAlign::Middle}, "3.57");
+             p.DrawTextIn({0.5, 14, 60, 12}, {HAlign::Centre, VAlign::Bottom}, "\u03bb");
              p.DrawTextAt({3, 38}, "r");
-             p.DrawText({20, 26, 44, 14}, {}, p.ElidedText("computing...", 30));
+             p.DrawTextIn({20, 26, 44, 14}, {}, p.ElidedText("computing...", 30));
          }},
     };
 }
