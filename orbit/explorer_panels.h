@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "explorer_model.h"
+#include "explorer_panels_picture.h"
 
 class QPainter;
 
@@ -36,12 +37,9 @@ QRect ExplorerPlotRect(const QRect& panel);
 ExplorerRequest ExplorerRequestFor(const ExplorerState& state, const ExplorerLayout& layout,
                                    double devicePixelRatio);
 
-// The cobweb path follows at most this many steps of f^k from x(0): more
-// only cover the panel.
-inline constexpr int kExplorerCobwebSteps = 200;
-
 // Paints the three panels from `frame` (grey and empty without one) and the
-// status line reading `status`.
+// status line reading `status`, by the picture (explorer_panels_picture.h)
+// through the QPainter backend.
 void PaintExplorerPanels(QPainter& painter, const ExplorerLayout& layout,
                          const ExplorerFrame* frame, const QString& status);
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "orbit_diagram.h"
+#include "orbit_strip_scale.h"
 
 namespace tarvel {
 
@@ -31,14 +32,6 @@ inline constexpr std::uint8_t kOrbitBusiestGrey = 24;
 QImage OrbitDensityImage(const OrbitDiagram& diagram);
 // Columns whose orbit left [0, 1], in the diagram and the strip.
 inline constexpr QRgb kOrbitEscapeColour = 0xffe2d8f0;
-
-// The Lyapunov strip's scale: lambda from kOrbitStripTop (top row) down to
-// kOrbitStripBottom (bottom row); values beyond it, -infinity at a
-// superstable r included, are cut at the edge.
-inline constexpr double kOrbitStripTop = 1.0;
-inline constexpr double kOrbitStripBottom = -2.0;
-// The strip's row offset (from the top, 0..height) of lambda.
-double OrbitStripOffset(double lambda, int height);
 
 // One bar per column from the zero line to lambda: blue below zero (order),
 // red above (chaos), nothing for NaN; a column whose orbit left [0, 1]

@@ -11,7 +11,6 @@ namespace tarvel {
 
 namespace {
 
-constexpr int kMaxSignificantDigits = 17;
 constexpr const char* kSeparator = "   ";
 // Short enough for the window as it opens; F1 lists the rest.
 constexpr const char* kHint = "click: r to the dialog, drag or wheel: zoom, F1: keys and mouse";
@@ -44,31 +43,6 @@ std::string EndText(double end, double other, int pixels) {
 }
 
 }  // namespace
-
-ShortDecimal ShortestDecimal(double value, const std::function<bool(double)>& names) {
-    if (!std::isfinite(value)) {
-        return {FormatText("%g", value), value};
-    }
-    for (int digits = 1; digits < kMaxSignificantDigits; ++digits) {
-        const std::string format = FormatText("%%.%dg", digits);
-        // The value rounded to `digits`, then the decimals of that length
-        // just below and above it: rounding in binary can land the nearest
-        // on the far side of a boundary that the other one clears.
-        const double unit =
-            value == 0 ? 1 : std::pow(10.0, std::floor(std::log10(std::abs(value))) - digits + 1);
-        for (const double candidate :
-             {value, std::floor(value / unit) * unit, std::ceil(value / unit) * unit}) {
-            const std::string text = FormatText(format, candidate);
-            const auto read = ScanDouble(text);
-            if (read && names(read->value)) {
-                return {text, read->value};
-            }
-        }
-    }
-    const std::string text = FormatText("%.17g", value);
-    const auto read = ScanDouble(text);
-    return {text, read ? read->value : value};
-}
 
 ShortDecimal OrbitColumnDecimal(const OrbitView& view, int width, int column) {
     return ShortestDecimal(OrbitColumnR(view, width, column),

@@ -10,19 +10,9 @@
 
 #include "orbit_navigator.h"
 #include "orbit_view.h"
+#include "shortest_decimal.h"
 
 namespace tarvel {
-
-// A number as a decimal of few digits, and the double that text reads as.
-struct ShortDecimal {
-    std::string text;
-    double value = 0;
-};
-
-// The decimal of the fewest significant digits, near `value`, whose reading
-// satisfies `names`: of each length the value rounded and the decimals just
-// below and above it are tried. At 17 digits a finite value reads as itself.
-ShortDecimal ShortestDecimal(double value, const std::function<bool(double)>& names);
 
 // The r of a column, in the fewest digits whose reading still lies in that
 // column (3.8284 rather than 3.828427...); the x of a row likewise.

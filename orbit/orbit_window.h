@@ -232,11 +232,6 @@ class OrbitWindow : public QWidget {
     };
     Frame TakeFrame(bool figure) const;
     static void PaintFrame(QPainter& painter, const Frame& f);
-    static void PaintPicture(QPainter& painter, const Frame& f, const QImage& image, QRect area,
-                             bool rowsToo);
-    static void PaintAxes(QPainter& painter, const Frame& f);
-    static void PaintMarker(QPainter& painter, const Frame& f);
-    static void PaintStatus(QPainter& painter, const Frame& f);
 
     OrbitDiagramLink& m_link;
     // The status line as text for a screen reader; a child of the window.

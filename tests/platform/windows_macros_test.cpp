@@ -19,28 +19,40 @@
 #define TRANSPARENT 1
 #define OPAQUE 2
 #define TextOut TextOutW
+#define DrawText DrawTextW
 #endif
 
 #include <gtest/gtest.h>
 
+#include "cascade_marks_picture.h"
 #include "decimal_scan.h"
+#include "display_list.h"
+#include "explorer_panels_picture.h"
 #include "input_limits.h"
 #include "logistic_map.h"
 #include "orbit_binning.h"
 #include "orbit_diagram.h"
+#include "orbit_diagram_picture.h"
+#include "orbit_diagram_style.h"
 #include "orbit_double_bits.h"
 #include "orbit_job.h"
 #include "orbit_lanes.h"
 #include "orbit_lyapunov.h"
 #include "orbit_period.h"
+#include "orbit_preview.h"
+#include "orbit_strip_scale.h"
 #include "orbit_vectorise.h"
 #include "orbit_view.h"
 #include "paint_record.h"
+#include "paint_serial.h"
+#include "paint_types.h"
+#include "painter.h"
 #include "pixel.h"
 #include "plane_plot.h"
 #include "plot_description.h"
 #include "point_readout.h"
 #include "points_file.h"
+#include "recording_painter.h"
 #include "recording_surface.h"
 #include "report.h"
 #include "run_record.h"
@@ -48,6 +60,7 @@
 #include "safe_write.h"
 #include "safe_write_steps.h"
 #include "series_reader.h"
+#include "shortest_decimal.h"
 #include "surface.h"
 #include "text_format.h"
 #include "utf8_path.h"
@@ -78,6 +91,7 @@
 #include "orbit_picture.h"
 #include "orbit_text.h"
 #include "orbit_window.h"
+#include "painter_qt.h"
 #include "picture_window.h"
 #include "points_export.h"
 #include "resource.h"

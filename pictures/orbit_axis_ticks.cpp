@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "orbit_text.h"
+#include "shortest_decimal.h"
 
 namespace tarvel {
 
