@@ -67,11 +67,23 @@ function drainFrame() {
   }
 }
 
+// A fault inside the engine (a trap, memory exhausted) leaves it unusable:
+// it is raised again outside the promise, so the page's onerror hears of it
+// and offers a restart.
+function fail(error) {
+  setTimeout(() => { throw error; });
+}
+
 self.onmessage = async ({ data }) => {
-  await ready;
+  try {
+    await ready;
+  } catch (error) {
+    fail(error);
+    return;
+  }
   if (data.op === "frame") {
     queuedFrame = data;  // a newer frame replaces one not yet drawn
-    setTimeout(drainFrame, 0);
+    setTimeout(() => { try { drainFrame(); } catch (error) { fail(error); } }, 0);
     return;
   }
   const handler = handlers[data.op];
@@ -79,5 +91,12 @@ self.onmessage = async ({ data }) => {
     self.postMessage({ id: data.id, op: data.op, error: `unknown request ${data.op}` });
     return;
   }
-  self.postMessage({ id: data.id, op: data.op, answer: handler(data.args || {}) });
+  let answer;
+  try {
+    answer = handler(data.args || {});
+  } catch (error) {
+    fail(error);
+    return;
+  }
+  self.postMessage({ id: data.id, op: data.op, answer });
 };
