@@ -22,10 +22,9 @@ void CtarvelDlg::BuildSystemMenu() {
     m_systemMenu = new QMenu(this);
     m_systemMenu->addAction(tr("Mi&nimize"), this, [this] { showMinimized(); });
     m_systemMenu->addAction(tr("&Close"), this, [this] { reject(); });
-    // Before the orbit diagram: the last four items keep their places.
-    m_systemMenu->addAction(tr("&Universality...\tCtrl+U"), this, [this] { OnUniversality(); });
     m_systemMenu->addAction(tr("&Orbit Diagram...\tCtrl+D"), this, [this] { OnOrbitDiagram(); });
     m_systemMenu->addAction(tr("&Explorer...\tCtrl+E"), this, [this] { OnExplorer(); });
+    m_systemMenu->addAction(tr("&Universality...\tCtrl+U"), this, [this] { OnUniversality(); });
     const auto aboutText = LoadResourceString(IDS_ABOUTBOX);
     if (!aboutText.empty()) {
         const QString text = QString::fromUtf8(aboutText.data(), aboutText.size());

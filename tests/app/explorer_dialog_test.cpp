@@ -54,7 +54,7 @@ TEST_F(ExplorerDialogTest, CtrlEOpensOneWindowAtTheDialogsValuesAndThenRaisesIt)
     PressCtrlE();
     EXPECT_EQ(Explorer(), first);
     EXPECT_TRUE(first->isVisible());
-    dlg->SystemMenu()->actions()[dlg->SystemMenu()->actions().size() - 3]->trigger();
+    dlg->SystemMenu()->actions()[dlg->SystemMenu()->actions().size() - 4]->trigger();
     EXPECT_EQ(Explorer(), first);
     EXPECT_EQ(ExplorerWindowCount(), 1);
     EXPECT_TRUE(services.messages.empty());

@@ -40,11 +40,12 @@ class OrbitDialogTest : public DialogTest {
     }
 };
 
-TEST_F(DialogTest, OrbitDiagramAndExplorerItemsComeBeforeTheSeparatorAndAbout) {
+TEST_F(DialogTest, OrbitDiagramExplorerAndUniversalityItemsComeBeforeTheSeparatorAndAbout) {
     const QList<QAction*> actions = dlg->SystemMenu()->actions();
-    ASSERT_GE(actions.size(), 4);
-    EXPECT_EQ(actions[actions.size() - 4]->text(), "&Orbit Diagram...\tCtrl+D");
-    EXPECT_EQ(actions[actions.size() - 3]->text(), "&Explorer...\tCtrl+E");
+    ASSERT_GE(actions.size(), 5);
+    EXPECT_EQ(actions[actions.size() - 5]->text(), "&Orbit Diagram...\tCtrl+D");
+    EXPECT_EQ(actions[actions.size() - 4]->text(), "&Explorer...\tCtrl+E");
+    EXPECT_EQ(actions[actions.size() - 3]->text(), "&Universality...\tCtrl+U");
     EXPECT_TRUE(actions[actions.size() - 2]->isSeparator());
     EXPECT_EQ(actions.back()->text(), "&About tarvel...");
 }
@@ -61,7 +62,7 @@ TEST_F(OrbitDialogTest, CtrlDOpensOneWindowAndThenRaisesIt) {
     PressCtrlD();
     EXPECT_EQ(dlg->m_pOrbitWindow.get(), first);
     EXPECT_TRUE(first->isVisible());
-    dlg->SystemMenu()->actions()[dlg->SystemMenu()->actions().size() - 4]->trigger();
+    dlg->SystemMenu()->actions()[dlg->SystemMenu()->actions().size() - 5]->trigger();
     EXPECT_EQ(dlg->m_pOrbitWindow.get(), first);
     EXPECT_EQ(OrbitWindowCount(), 1);
     EXPECT_TRUE(services.messages.empty());

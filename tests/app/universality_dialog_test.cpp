@@ -50,12 +50,12 @@ INSTANTIATE_TEST_SUITE_P(DialogFocus, UniversalityKey,
                              return std::string(row.param.what);
                          });
 
-// The item sits before the orbit diagram's; closed and opened again, it is
+// The item follows the explorer's; closed and opened again, it is
 // the same window, with what it has measured.
 TEST_F(DialogTest, UniversalityMenuItemRaisesTheOneWindow) {
     const QList<QAction*> actions = dlg->SystemMenu()->actions();
-    ASSERT_GE(actions.size(), 5);
-    QAction* item = actions[actions.size() - 5];
+    ASSERT_GE(actions.size(), 3);
+    QAction* item = actions[actions.size() - 3];
     EXPECT_EQ(item->text(), "&Universality...\tCtrl+U");
 
     item->trigger();
