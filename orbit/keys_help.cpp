@@ -23,6 +23,9 @@ KeysHelp OrbitDiagramKeysHelp() {
                {"+ / \u2212", "doubles / halves the transient and plotted iterations"},
                {"F", "marks the period-doubling cascade on the diagram (again: hides the marks)"},
                {"Ctrl+T", "opens the table of the cascade, \"Period-doubling cascade\""},
+               {"M / Shift+M",
+                "the next / previous map (logistic, sine, tent, power, Ricker, a formula); the "
+                "combo box at the bottom right also takes z or a formula"},
                kFigureKeys,
                kHelpKeys}},
              {"In the table of the cascade",
