@@ -282,11 +282,11 @@ void PaintDensity(QPainter& painter, const QRect& panel, const ExplorerFrame& fr
         const double b = static_cast<double>(i + 1) / static_cast<double>(bins);
         painter.drawRect(QRectF(map(a, frame.density[i]), map(b, 0)));
     }
-    if (frame.request.state.r == 4) {
+    if (HasClosedDensity(frame.request)) {
         std::vector<QPointF> curve;
         for (int column = 0; column < plot.width(); ++column) {
             const double x = (column + 0.5) / plot.width();
-            curve.emplace_back(x, LogisticDensityAtFour(x));
+            curve.emplace_back(x, ClosedDensity(frame.request, x));
         }
         painter.setPen(LinePen(painter, kClosedFormColour));
         painter.setBrush(Qt::NoBrush);

@@ -14,6 +14,7 @@
 #include "explorer_text.h"
 #include "figure_actions.h"
 #include "figure_render.h"
+#include "map_chooser.h"
 #include "status_line_accessible.h"
 #include "utf8_text.h"
 
@@ -46,6 +47,8 @@ ExplorerWindow::ExplorerWindow(ExplorerLink& link)
         size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
     }
     resize(size);
+    m_mapChooser = new MapChooser(m_link.Map(), this);
+    m_mapSubscription = m_link.Map().Subscribe([this] { OnMapChanged(); });
     BuildControls();
 
     // The job's thread only posts; the call runs here, on the GUI thread.
@@ -59,6 +62,7 @@ ExplorerWindow::ExplorerWindow(ExplorerLink& link)
 
 ExplorerWindow::~ExplorerWindow() {
     m_job.reset();
+    m_link.Map().Unsubscribe(m_mapSubscription);
     if (m_open && m_markerChanged) {
         m_markerChanged(std::nullopt);
     }
@@ -109,6 +113,24 @@ void ExplorerWindow::PlaceControls() {
     };
     place(m_r, 0);
     place(m_x0, half);
+    // The map's combo box at the status line's right end.
+    const QRect status = Layout().status;
+    const QSize hint = m_mapChooser->sizeHint();
+    const int chooserHeight = std::min(hint.height(), status.height());
+    m_mapChooser->setGeometry(status.right() - hint.width(),
+                              status.top() + (status.height() - chooserHeight) / 2, hint.width(),
+                              chooserHeight);
+}
+
+void ExplorerWindow::OnMapChanged() {
+    m_notice.clear();
+    ShowStateInControls();
+    Request();
+    update();
+}
+
+void ExplorerWindow::OnStepMap(int steps) {
+    m_link.Map().Step(steps);
 }
 
 ExplorerLayout ExplorerWindow::Layout() const {
@@ -116,10 +138,12 @@ ExplorerLayout ExplorerWindow::Layout() const {
 }
 
 QString ExplorerWindow::StatusText() const {
-    return FromUtf8(ExplorerStatusText(m_state, ShownFrame()));
+    const std::string text = ExplorerStatusText(m_state, ShownFrame());
+    return FromUtf8(m_notice.empty() ? text : m_notice + "   " + text);
 }
 
 void ExplorerWindow::SetState(const ExplorerState& state) {
+    m_notice.clear();
     const ExplorerState next = WithinLimits(state, m_state);
     const bool rChanged = next.r != m_state.r;
     m_state = next;
@@ -140,7 +164,7 @@ void ExplorerWindow::SetR(double r) {
 }
 
 void ExplorerWindow::ShowStateInControls() {
-    setWindowTitle(FromUtf8(ExplorerCaption(m_state)));
+    setWindowTitle(FromUtf8(ExplorerCaption(m_state, m_link.Map().Map())));
     setAccessibleName(windowTitle());
     setAccessibleDescription(FromUtf8(ExplorerDescription(m_state)));
     // The sliders show the state; moving them here must not move it again.
@@ -158,7 +182,9 @@ void ExplorerWindow::Request() {
         m_frames.Stop();
         return;
     }
-    m_frames.Want(ExplorerRequestFor(m_state, Layout(), devicePixelRatioF()));
+    ExplorerRequest request = ExplorerRequestFor(m_state, Layout(), devicePixelRatioF());
+    request.map = m_link.Map().Map();
+    m_frames.Want(request);
 }
 
 void ExplorerWindow::OnFrameReady() {
@@ -178,6 +204,12 @@ void ExplorerWindow::OnHome() {
 }
 
 void ExplorerWindow::OnEnter() {
+    if (!m_link.Map().IsLogistic()) {
+        // The dialog runs the logistic map: another map's r means nothing there.
+        m_notice = CurrentMapBlocksDialogText(m_link.Map().Map());
+        update();
+        return;
+    }
     m_link.SetValues(m_state.r, m_state.x0);
 }
 

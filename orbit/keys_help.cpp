@@ -43,7 +43,10 @@ KeysHelp ExplorerKeysHelp() {
                {"1 \u2026 8", "the iterate k of the cobweb"},
                {"[ / ]", "N down / up on the 1-2-5 ladder, 10 \u2026 100,000"},
                {"Home", "back to the dialog's r and x(0)"},
-               {"Enter", "writes r and x(0) into the dialog's boxes; runs nothing"},
+               {"Enter",
+                "writes r and x(0) into the dialog's boxes; runs nothing (the logistic map's "
+                "only)"},
+               {"M / Shift+M", "the next / previous map, as the combo box at the bottom right"},
                {"click or drag in the cobweb", "sets x(0) to the x under the mouse"},
                {"wheel", "r by 0.001 a notch"},
                {"sliders", "r (0 \u2026 5) and x(0) (0 \u2026 1), by 0.001"},
