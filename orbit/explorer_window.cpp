@@ -58,6 +58,10 @@ ExplorerWindow::ExplorerWindow(ExplorerLink& link)
     });
     const ExplorerValues values = m_link.DialogValues();
     SetState(WithX0(WithR(m_state, values.r), values.x0));
+    // The dialog's r is the logistic map's.
+    if (!m_link.Map().IsLogistic()) {
+        OnMapChanged();
+    }
 }
 
 ExplorerWindow::~ExplorerWindow() {
@@ -123,6 +127,16 @@ void ExplorerWindow::PlaceControls() {
 }
 
 void ExplorerWindow::OnMapChanged() {
+    const UnimodalMap& map = m_link.Map().Map();
+    const MapInterval from = m_stateMap.ParameterRange();
+    const MapInterval to = map.ParameterRange();
+    m_stateMap = map;
+    if (!(m_state.r >= to.low && m_state.r <= to.high) && from.high > from.low) {
+        // An r outside the new map's range goes to the same place in it: the
+        // logistic map's 3.8 becomes the sine map's 0.95, chaos in both.
+        const double share = std::clamp((m_state.r - from.low) / (from.high - from.low), 0.0, 1.0);
+        SetState(WithR(m_state, to.low + share * (to.high - to.low)));
+    }
     m_notice.clear();
     ShowStateInControls();
     Request();
@@ -201,6 +215,11 @@ void ExplorerWindow::OnFrameReady() {
 void ExplorerWindow::OnHome() {
     const ExplorerValues values = m_link.DialogValues();
     SetState(WithX0(WithR(m_state, values.r), values.x0));
+    if (!m_link.Map().IsLogistic()) {
+        // The dialog's r is the logistic map's: brought into the map's range.
+        m_stateMap = LogisticMap();
+        OnMapChanged();
+    }
 }
 
 void ExplorerWindow::OnEnter() {

@@ -28,6 +28,7 @@
 #include "explorer_model.h"
 #include "explorer_panels.h"
 #include "newest_request.h"
+#include "unimodal_map.h"
 
 class QLabel;
 class QSlider;
@@ -132,6 +133,8 @@ class ExplorerWindow : public QWidget {
     KeysHelpWindow* m_keysHelp = nullptr;  // a child: Qt deletes it
     MapChooser* m_mapChooser = nullptr;    // a child too
     int m_mapSubscription = 0;
+    // The map the state's r was chosen for.
+    UnimodalMap m_stateMap = LogisticMap();
     // Said first on the status line until the state or the map changes: an
     // Enter that wrote nothing into the dialog.
     std::string m_notice;

@@ -21,10 +21,11 @@ namespace {
 
 class MapLink : public ExplorerLink {
   public:
-    ExplorerValues DialogValues() override { return {0.8, 0.3}; }
+    ExplorerValues DialogValues() override { return values; }
     void SetValues(double r, double x0) override { written.emplace_back(r, x0); }
     CurrentMap& Map() override { return current; }
     CurrentMap current;
+    ExplorerValues values{0.8, 0.3};
     std::vector<std::pair<double, double>> written;
 };
 
@@ -52,6 +53,7 @@ class ExplorerWindowMapTest : public ::testing::Test {
 TEST_F(ExplorerWindowMapTest, TheChosenMapIsDrawnNamedAndKeptFromTheDialog) {
     emit window->Chooser()->Combo()->activated(static_cast<int>(MapChoice::Sine));
     ASSERT_TRUE(WaitForFrameOf(MapKind::Sine));
+    // 0.8 lies in the sine map's range (0 to 1) and stays.
     EXPECT_EQ(Caption(), "Explorer, sine map: r = 0.8, x(0) = 0.3");
     // At r = 0.8 the sine map settles on a 2-cycle.
     EXPECT_EQ(window->ShownFrame()->period, 2);
@@ -70,6 +72,19 @@ TEST_F(ExplorerWindowMapTest, TheChosenMapIsDrawnNamedAndKeptFromTheDialog) {
     QTest::keyClick(window.get(), Qt::Key_Return);
     ASSERT_EQ(link.written.size(), 1u);
     EXPECT_EQ(link.written[0], std::make_pair(0.8, 0.3));
+}
+
+TEST_F(ExplorerWindowMapTest, AnROutsideTheNewMapsRangeGoesToTheSamePlaceInIt) {
+    // The logistic map's 3.8, 95 % of its range, is the sine map's 0.95.
+    window->SetR(3.8);
+    emit window->Chooser()->Combo()->activated(static_cast<int>(MapChoice::Sine));
+    ASSERT_TRUE(WaitForFrameOf(MapKind::Sine));
+    EXPECT_EQ(window->State().r, 0.95);
+    EXPECT_FALSE(window->ShownFrame()->escapeStep.has_value());
+    // Home takes the dialog's r the same way when it lies outside.
+    link.values = {3.6, 0.3};
+    QTest::keyClick(window.get(), Qt::Key_Home);
+    EXPECT_EQ(window->State().r, 0.9);
 }
 
 }  // namespace
