@@ -10,7 +10,11 @@
 //  - OrbitIteration          the lock-step iteration alone (2000 steps), and
 //    MultiplyBound           the machine's bound for it: independent chains of
 //                            the same two multiplies per value, nothing else;
-//  - OrbitRecord, OrbitLyapunov, OrbitBinning: the plotted phase's parts.
+//  - OrbitRecord, OrbitLyapunov, OrbitBinning: the plotted phase's parts;
+//  - SineMap, TypedLogistic, TypedSine (at 1200 x 700 only, threads:N): the
+//    diagram of the sine map r sin(pi x), of the typed formula "r*x*(1-x)" and
+//    of the typed formula "r*sin(pi*x)", over r 0.6..1 for the sine maps, the
+//    logistic map's view for the typed logistic map.
 // Items are values (column steps), so the per-item times compare directly.
 // bench/run_orbit_bench.sh prints the ratios with the numpy way beside them.
 #include <benchmark/benchmark.h>
@@ -24,6 +28,7 @@
 #include <vector>
 
 #include "logistic_map.h"
+#include "map_parser.h"
 #include "orbit_binning.h"
 #include "orbit_diagram.h"
 #include "orbit_lanes.h"
@@ -59,6 +64,29 @@ void OrbitDiagram(benchmark::State& state, Size size) {
     const int threads = static_cast<int>(state.range(0));
     for (auto _ : state) {
         auto diagram = ComputeOrbitDiagram(Workload(size), {}, threads);
+        benchmark::DoNotOptimize(diagram);
+    }
+    state.SetItemsProcessed(state.iterations() * size.width * (kTransient + kPlotted));
+}
+
+// Another map's diagram, as OrbitDiagram.
+struct MapWorkload {
+    const char* name;
+    UnimodalMap map;
+    OrbitView view;
+};
+
+UnimodalMap Typed(const char* text, MapInterval r) {
+    return ParseMap(text, r).map.value_or(LogisticMap());
+}
+
+void MapDiagram(benchmark::State& state, const MapWorkload& workload, Size size) {
+    const int threads = static_cast<int>(state.range(0));
+    OrbitRequest request = Workload(size);
+    request.view = workload.view;
+    request.map = workload.map;
+    for (auto _ : state) {
+        auto diagram = ComputeOrbitDiagram(request, {}, threads);
         benchmark::DoNotOptimize(diagram);
     }
     state.SetItemsProcessed(state.iterations() * size.width * (kTransient + kPlotted));
@@ -219,6 +247,22 @@ const bool kRegistered = [] {
                                          size)
                 ->Unit(benchmark::kMillisecond);
         }
+    }
+    const OrbitView sineView{0.6, 1.0, 0.0, 1.0};
+    const MapWorkload maps[] = {
+        {"SineMap", SineMap(), sineView},
+        {"TypedLogistic", Typed("r*x*(1-x)", {0, 4}), kDefaultOrbitView},
+        {"TypedSine", Typed("r*sin(pi*x)", {0, 1}), sineView},
+    };
+    const Size size = kSizes[0];
+    for (const MapWorkload& workload : maps) {
+        benchmark::RegisterBenchmark((std::string(workload.name) + "/" + size.Name()).c_str(),
+                                     MapDiagram, workload, size)
+            ->ArgName("threads")
+            ->Arg(1)
+            ->Arg(2)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
     }
     return true;
 }();

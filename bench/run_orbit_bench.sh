@@ -6,6 +6,9 @@
 # at 1200 x 700 and at 2400 x 1400, the same window's device pixels on a 2x
 # screen.
 # Goals: >= 40 x numpy, >= 5 x the scalar loop, iteration <= 2 x the bound.
+# Other maps at 1200 x 700, against the built-in maps: the sine map <= 3 x the
+# logistic map, the typed "r*x*(1-x)" <= 4 x the logistic map, the typed
+# "r*sin(pi*x)" <= 2 x the sine map.
 #
 # Usage: bench/run_orbit_bench.sh [repetitions]      (default 15)
 # Builds orbit_bench in the `bench` preset's folder (build/bench);
@@ -71,5 +74,15 @@ for size in 1200x700 2400x1400; do
             printf "  plotted iteration    %7.3f ms  %3.0f %%\n", time["OrbitRecord"], 100 * time["OrbitRecord"] / parts
             printf "  lambda               %7.3f ms  %3.0f %%\n", time["OrbitLyapunov"], 100 * time["OrbitLyapunov"] / parts
             printf "  binning              %7.3f ms  %3.0f %%\n", time["OrbitBinning"], 100 * time["OrbitBinning"] / parts
+            if ("SineMap/threads:1" in time) {
+                print "Other maps (same size, 1000 + 1000; r 0.6..1 for the sine maps)"
+                for (t = 1; t <= 2; ++t) {
+                    threads = "threads:" t
+                    logistic = time["OrbitDiagram/" threads]; sine = time["SineMap/" threads]
+                    printf "  sine / logistic, %s             %6.2f x   (goal <= 3)\n", threads, sine / logistic
+                    printf "  typed logistic / logistic, %s   %6.2f x   (goal <= 4)\n", threads, time["TypedLogistic/" threads] / logistic
+                    printf "  typed sine / sine, %s           %6.2f x   (goal <= 2)\n", threads, time["TypedSine/" threads] / sine
+                }
+            }
         }' "$ours"
 done

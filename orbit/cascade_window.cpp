@@ -17,6 +17,7 @@
 
 #include "cascade_table_print.h"
 #include "cascade_table_save.h"
+#include "map_cascade_text.h"
 #include "utf8_text.h"
 
 namespace tarvel {
@@ -70,19 +71,34 @@ QTableWidget* MakeGrid(const std::vector<std::string>& header,
 
 CascadeWindow::CascadeWindow(const Cascade<long double>& cascade, QWidget* parent)
     : QWidget(parent, Qt::Window), m_table(MakeCascadeTable(cascade)) {
-    setWindowTitle(QStringLiteral("Period-doubling cascade"));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(MakeGrid(m_table.levelHeader, m_table.levels, QStringLiteral("levels"), this),
-                      1);
-    layout->addWidget(
-        MakeGrid(m_table.limitHeader, m_table.limits, QStringLiteral("limits"), this));
     const CascadeArithmetic arithmetic = WidestCascadeArithmetic();
     m_about = std::string("Computed in ") + arithmetic.name + " (" +
               std::to_string(arithmetic.bits) +
               " bits); each value shows only its right digits. "
               "R\u2099: x = 1/2 lies on the cycle of period 2\u207f. r\u2099: the cycle of "
               "period 2\u207f\u207b\u00b9 has multiplier \u22121, and period 2\u207f is born.";
+    Build("Period-doubling cascade");
+}
+
+CascadeWindow::CascadeWindow(const UnimodalMap& map, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_map(map) {
+    const MapCascade<long double> measured = MeasureCurrentCascade(map);
+    m_table = MapCascadeTable(map, measured.cascade);
+    const std::string end = CascadeEndText(map, measured.end);
+    m_about = (end.empty() ? std::string() : end + " ") +
+              "Computed in long double; each value shows only its right digits. R\u2099: the "
+              "top of the hump lies on the cycle of period 2\u207f.";
+    Build(MapCascadeTitle(map));
+}
+
+void CascadeWindow::Build(const std::string& title) {
+    setWindowTitle(FromUtf8(title));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(MakeGrid(m_table.levelHeader, m_table.levels, QStringLiteral("levels"), this),
+                      1);
+    layout->addWidget(
+        MakeGrid(m_table.limitHeader, m_table.limits, QStringLiteral("limits"), this));
     m_note = new QLabel(FromUtf8(m_about + " Ctrl+C copies the table."), this);
     m_note->setObjectName(QStringLiteral("note"));
     m_note->setWordWrap(true);

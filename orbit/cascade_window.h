@@ -11,6 +11,7 @@
 
 #include "cascade.h"
 #include "cascade_table.h"
+#include "unimodal_map.h"
 
 class QLabel;
 
@@ -22,6 +23,11 @@ class CascadeWindow : public QWidget {
   public:
     // A window of its own, kept above `parent` (which may be null).
     CascadeWindow(const Cascade<long double>& cascade, QWidget* parent);
+    // Another map's cascade, measured here; its title names the map, and a
+    // map with no cascade (the tent map's corner) says so in the note.
+    CascadeWindow(const UnimodalMap& map, QWidget* parent);
+
+    const UnimodalMap& Map() const { return m_map; }
 
     // Installs Ctrl+S and Ctrl+P; their dialogs and messages go through
     // `services`, which must outlive the window.
@@ -35,6 +41,10 @@ class CascadeWindow : public QWidget {
     bool PrintTable();
 
   private:
+    // The grids, the note and the keys of either constructor.
+    void Build(const std::string& title);
+
+    UnimodalMap m_map = LogisticMap();
     CascadeTable m_table;
     std::string m_about;  // the note without its keys: printed under the table
     QLabel* m_note = nullptr;

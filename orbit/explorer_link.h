@@ -3,6 +3,8 @@
 // from, and writing its own back. The window never touches the dialog's
 // controls; the dialog does, through its own data exchange.
 
+#include "current_map.h"
+
 namespace tarvel {
 
 struct ExplorerValues {
@@ -20,6 +22,10 @@ class ExplorerLink {
     // Puts r and x(0) into the dialog's boxes; runs nothing, but what follows
     // the dialog's x(0) (the orbit diagram) follows.
     virtual void SetValues(double r, double x0) = 0;
+
+    // The map the window shows, shared by the orbit diagram, the explorer and
+    // the cascade table; the dialog runs the logistic map whatever it is.
+    virtual CurrentMap& Map() { return SharedCurrentMap(); }
 };
 
 }  // namespace tarvel

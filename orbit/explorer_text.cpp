@@ -14,6 +14,14 @@ std::string ExplorerCaption(const ExplorerState& state) {
                       ExplorerNumber(state.x0));
 }
 
+std::string ExplorerCaption(const ExplorerState& state, const UnimodalMap& map) {
+    if (map.Kind() == MapKind::Logistic) {
+        return ExplorerCaption(state);
+    }
+    return FormatText("Explorer, %s map: r = %s, x(0) = %s", map.Name(), ExplorerNumber(state.r),
+                      ExplorerNumber(state.x0));
+}
+
 std::string ExplorerDescription(const ExplorerState& state) {
     static const char* const kOrdinals[] = {"",    "",    "2nd", "3rd", "4th",
                                             "5th", "6th", "7th", "8th"};

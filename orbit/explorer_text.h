@@ -5,6 +5,7 @@
 #include <string>
 
 #include "explorer_model.h"
+#include "unimodal_map.h"
 
 namespace tarvel {
 
@@ -13,6 +14,8 @@ std::string ExplorerNumber(double value);
 
 // "Explorer: r = 3.8, x(0) = 0.9".
 std::string ExplorerCaption(const ExplorerState& state);
+// The same naming another map: "Explorer, sine map: r = 0.8, x(0) = 0.9".
+std::string ExplorerCaption(const ExplorerState& state, const UnimodalMap& map);
 
 // The picture in words, for a screen reader: "Explorer, r = 3.8, x(0) = 0.9:
 // cobweb of f, time series of 100 steps, invariant density"; "cobweb of the

@@ -14,6 +14,7 @@
 #include "explorer_text.h"
 #include "figure_actions.h"
 #include "figure_render.h"
+#include "map_chooser.h"
 #include "status_line_accessible.h"
 #include "utf8_text.h"
 
@@ -46,6 +47,8 @@ ExplorerWindow::ExplorerWindow(ExplorerLink& link)
         size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
     }
     resize(size);
+    m_mapChooser = new MapChooser(m_link.Map(), this);
+    m_mapSubscription = m_link.Map().Subscribe([this] { OnMapChanged(); });
     BuildControls();
 
     // The job's thread only posts; the call runs here, on the GUI thread.
@@ -55,10 +58,15 @@ ExplorerWindow::ExplorerWindow(ExplorerLink& link)
     });
     const ExplorerValues values = m_link.DialogValues();
     SetState(WithX0(WithR(m_state, values.r), values.x0));
+    // The dialog's r is the logistic map's.
+    if (!m_link.Map().IsLogistic()) {
+        OnMapChanged();
+    }
 }
 
 ExplorerWindow::~ExplorerWindow() {
     m_job.reset();
+    m_link.Map().Unsubscribe(m_mapSubscription);
     if (m_open && m_markerChanged) {
         m_markerChanged(std::nullopt);
     }
@@ -109,6 +117,34 @@ void ExplorerWindow::PlaceControls() {
     };
     place(m_r, 0);
     place(m_x0, half);
+    // The map's combo box at the status line's right end.
+    const QRect status = Layout().status;
+    const QSize hint = m_mapChooser->sizeHint();
+    const int chooserHeight = std::min(hint.height(), status.height());
+    m_mapChooser->setGeometry(status.right() - hint.width(),
+                              status.top() + (status.height() - chooserHeight) / 2, hint.width(),
+                              chooserHeight);
+}
+
+void ExplorerWindow::OnMapChanged() {
+    const UnimodalMap& map = m_link.Map().Map();
+    const MapInterval from = m_stateMap.ParameterRange();
+    const MapInterval to = map.ParameterRange();
+    m_stateMap = map;
+    if (!(m_state.r >= to.low && m_state.r <= to.high) && from.high > from.low) {
+        // An r outside the new map's range goes to the same place in it: the
+        // logistic map's 3.8 becomes the sine map's 0.95, chaos in both.
+        const double share = std::clamp((m_state.r - from.low) / (from.high - from.low), 0.0, 1.0);
+        SetState(WithR(m_state, to.low + share * (to.high - to.low)));
+    }
+    m_notice.clear();
+    ShowStateInControls();
+    Request();
+    update();
+}
+
+void ExplorerWindow::OnStepMap(int steps) {
+    m_link.Map().Step(steps);
 }
 
 ExplorerLayout ExplorerWindow::Layout() const {
@@ -116,10 +152,12 @@ ExplorerLayout ExplorerWindow::Layout() const {
 }
 
 QString ExplorerWindow::StatusText() const {
-    return FromUtf8(ExplorerStatusText(m_state, ShownFrame()));
+    const std::string text = ExplorerStatusText(m_state, ShownFrame());
+    return FromUtf8(m_notice.empty() ? text : m_notice + "   " + text);
 }
 
 void ExplorerWindow::SetState(const ExplorerState& state) {
+    m_notice.clear();
     const ExplorerState next = WithinLimits(state, m_state);
     const bool rChanged = next.r != m_state.r;
     m_state = next;
@@ -140,7 +178,7 @@ void ExplorerWindow::SetR(double r) {
 }
 
 void ExplorerWindow::ShowStateInControls() {
-    setWindowTitle(FromUtf8(ExplorerCaption(m_state)));
+    setWindowTitle(FromUtf8(ExplorerCaption(m_state, m_link.Map().Map())));
     setAccessibleName(windowTitle());
     setAccessibleDescription(FromUtf8(ExplorerDescription(m_state)));
     // The sliders show the state; moving them here must not move it again.
@@ -158,7 +196,9 @@ void ExplorerWindow::Request() {
         m_frames.Stop();
         return;
     }
-    m_frames.Want(ExplorerRequestFor(m_state, Layout(), devicePixelRatioF()));
+    ExplorerRequest request = ExplorerRequestFor(m_state, Layout(), devicePixelRatioF());
+    request.map = m_link.Map().Map();
+    m_frames.Want(request);
 }
 
 void ExplorerWindow::OnFrameReady() {
@@ -175,9 +215,20 @@ void ExplorerWindow::OnFrameReady() {
 void ExplorerWindow::OnHome() {
     const ExplorerValues values = m_link.DialogValues();
     SetState(WithX0(WithR(m_state, values.r), values.x0));
+    if (!m_link.Map().IsLogistic()) {
+        // The dialog's r is the logistic map's: brought into the map's range.
+        m_stateMap = LogisticMap();
+        OnMapChanged();
+    }
 }
 
 void ExplorerWindow::OnEnter() {
+    if (!m_link.Map().IsLogistic()) {
+        // The dialog runs the logistic map: another map's r means nothing there.
+        m_notice = CurrentMapBlocksDialogText(m_link.Map().Map());
+        update();
+        return;
+    }
     m_link.SetValues(m_state.r, m_state.x0);
 }
 

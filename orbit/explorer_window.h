@@ -22,11 +22,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "explorer_link.h"
 #include "explorer_model.h"
 #include "explorer_panels.h"
 #include "newest_request.h"
+#include "unimodal_map.h"
 
 class QLabel;
 class QSlider;
@@ -35,6 +37,7 @@ namespace tarvel {
 
 class ExplorerJob;
 class KeysHelpWindow;
+class MapChooser;
 class Services;
 class StatusLineAccessible;
 
@@ -87,6 +90,10 @@ class ExplorerWindow : public QWidget {
     void OnCobwebPoint(QPoint point);
     // F1: the keys and the mouse's actions, in a small window that Esc closes.
     void OnShowKeysHelp();
+    // M / Shift+M: the next / previous map.
+    void OnStepMap(int steps);
+    // The map's combo box and its field for z or a formula.
+    MapChooser* Chooser() const { return m_mapChooser; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -109,6 +116,7 @@ class ExplorerWindow : public QWidget {
     // window is shown; nothing while it is closed.
     void Request();
     void OnFrameReady();
+    void OnMapChanged();
     // The sliders' row into a figure.
     void PaintControls(QPainter& painter);
 
@@ -123,6 +131,13 @@ class ExplorerWindow : public QWidget {
     bool m_dragging = false;
     int m_wheelAngle = 0;                  // eighths of a degree not yet a whole notch
     KeysHelpWindow* m_keysHelp = nullptr;  // a child: Qt deletes it
+    MapChooser* m_mapChooser = nullptr;    // a child too
+    int m_mapSubscription = 0;
+    // The map the state's r was chosen for.
+    UnimodalMap m_stateMap = LogisticMap();
+    // Said first on the status line until the state or the map changes: an
+    // Enter that wrote nothing into the dialog.
+    std::string m_notice;
 
     // A slider with its name and the value it stands at.
     struct Control {

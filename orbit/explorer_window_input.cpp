@@ -74,6 +74,13 @@ void ExplorerWindow::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Home:
             OnHome();
             break;
+        case Qt::Key_M:
+            if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::ShiftModifier) {
+                OnStepMap(event->modifiers() == Qt::ShiftModifier ? -1 : 1);
+            } else {
+                QWidget::keyPressEvent(event);
+            }
+            break;
         case Qt::Key_Return:
         case Qt::Key_Enter:
             OnEnter();

@@ -29,6 +29,9 @@ KeysHelp OrbitDiagramKeysHelp() {
                {"+ / \u2212", "doubles / halves the transient and plotted iterations"},
                {"F", "marks the period-doubling cascade on the diagram (again: hides the marks)"},
                {"Ctrl+T", "opens the table of the cascade, \"Period-doubling cascade\""},
+               {"M / Shift+M",
+                "the next / previous map (logistic, sine, tent, power, Ricker, a formula); the "
+                "combo box at the bottom right also takes z or a formula"},
                kFigureKeys,
                kHelpKeys}},
              {"In the table of the cascade",
@@ -47,7 +50,10 @@ KeysHelp ExplorerKeysHelp() {
                {"1 \u2026 8", "the iterate k of the cobweb"},
                {"[ / ]", "N down / up on the 1-2-5 ladder, 10 \u2026 100,000"},
                {"Home", "back to the dialog's r and x(0)"},
-               {"Enter", "writes r and x(0) into the dialog's boxes; runs nothing"},
+               {"Enter",
+                "writes r and x(0) into the dialog's boxes; runs nothing (the logistic map's "
+                "only)"},
+               {"M / Shift+M", "the next / previous map, as the combo box at the bottom right"},
                {"click or drag in the cobweb", "sets x(0) to the x under the mouse"},
                {"wheel", "r by 0.001 a notch"},
                {"sliders", "r (0 \u2026 5) and x(0) (0 \u2026 1), by 0.001"},

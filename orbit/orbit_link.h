@@ -3,6 +3,8 @@
 // start from, and the two things a click does there. The window never touches
 // the dialog's controls; the dialog does, through its own data exchange.
 
+#include "current_map.h"
+
 namespace tarvel {
 
 class OrbitDiagramLink {
@@ -18,6 +20,10 @@ class OrbitDiagramLink {
     // Shift + mouse move over the diagram: the explorer's r follows; the
     // dialog's boxes stay.
     virtual void SweepR(double /*r*/) {}
+
+    // The map the window shows, shared by the orbit diagram, the explorer and
+    // the cascade table; the dialog runs the logistic map whatever it is.
+    virtual CurrentMap& Map() { return SharedCurrentMap(); }
 };
 
 }  // namespace tarvel

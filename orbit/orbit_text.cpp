@@ -59,6 +59,14 @@ std::string OrbitCaption(const OrbitView& view, int width) {
                       EndText(view.rMax, view.rMin, width));
 }
 
+std::string OrbitCaption(const OrbitView& view, int width, const UnimodalMap& map) {
+    if (map.Kind() == MapKind::Logistic) {
+        return OrbitCaption(view, width);
+    }
+    return FormatText("Orbit Diagram, %s map: r from %s to %s", map.Name().c_str(),
+                      EndText(view.rMin, view.rMax, width), EndText(view.rMax, view.rMin, width));
+}
+
 std::string OrbitDescription(const OrbitView& view, int width, int height, int transient,
                              int plotted) {
     return FormatText("Orbit diagram, r from %s to %s, x from %s to %s, %d + %d iterations",
@@ -107,6 +115,9 @@ std::string OrbitReadingText(int period, double lyapunov, double lyapunovError) 
 std::string OrbitStatusText(const OrbitStatus& status) {
     // Why a zoom stopped comes first: the line is cut at the window's edge.
     std::string text = OrbitZoomLimitText(status.zoomLimit);
+    if (!status.notice.empty()) {
+        text = text.empty() ? status.notice : status.notice + "   " + text;
+    }
     if (status.r) {
         Append(text, "r = " + status.r->text);
     }
@@ -115,7 +126,8 @@ std::string OrbitStatusText(const OrbitStatus& status) {
     }
     if (status.escape && *status.escape >= 0) {
         // What follows is the clamp's doing: no period, no lambda.
-        Append(text, FormatText("escapes [0, 1] at step %d", *status.escape));
+        Append(text,
+               FormatText("escapes %s at step %d", status.escapeFrom.c_str(), *status.escape));
     } else if (status.period && status.lyapunov) {
         Append(text, ReadingText(*status.period, *status.lyapunov, status.lyapunovError));
     }

@@ -11,6 +11,7 @@
 #include "orbit_navigator.h"
 #include "orbit_view.h"
 #include "shortest_decimal.h"
+#include "unimodal_map.h"
 
 namespace tarvel {
 
@@ -22,6 +23,9 @@ ShortDecimal OrbitRowDecimal(const OrbitView& view, int height, int row);
 // "Orbit Diagram: r from 2.5 to 4": each end in the fewest digits within half
 // a column of it.
 std::string OrbitCaption(const OrbitView& view, int width);
+// The same naming the map, "Orbit Diagram, sine map: r from 0.6 to 1", but
+// for the logistic map, whose caption is the one above.
+std::string OrbitCaption(const OrbitView& view, int width, const UnimodalMap& map);
 
 // The picture in words for a screen reader: "Orbit diagram, r from 2.5 to 4,
 // x from 0 to 1, 1000 + 1000 iterations"; the ends of x within half a row.
@@ -58,6 +62,11 @@ struct OrbitStatus {
     // The step at which that column's orbit left [0, 1]; none or -1 when it
     // stayed inside. Such a column has neither period nor lambda.
     std::optional<int> escape;
+    // What the orbit escapes from: the logistic map's [0, 1], or another
+    // map's "interval".
+    std::string escapeFrom = "[0, 1]";
+    // A message first on the line (a link to the dialog that wrote nothing).
+    std::string notice;
     // A diagram is on its way.
     bool computing = false;
     // The last computation ran out of memory.

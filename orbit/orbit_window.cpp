@@ -16,10 +16,12 @@
 #include "cascade_window.h"
 #include "figure_actions.h"
 #include "figure_render.h"
+#include "map_chooser.h"
 #include "orbit_axis_ticks.h"
 #include "orbit_device_request.h"
 #include "orbit_job.h"
 #include "orbit_link.h"
+#include "orbit_map_domain.h"
 #include "orbit_picture.h"
 #include "orbit_window_style.h"
 #include "status_line_accessible.h"
@@ -55,6 +57,11 @@ OrbitWindow::OrbitWindow(OrbitDiagramLink& link)
         move(available.right() + 1 - size.width(), available.top());
     }
     resize(size);
+    m_mapChooser = new MapChooser(m_link.Map(), this);
+    m_mapSubscription = m_link.Map().Subscribe([this] { OnMapChanged(); });
+    if (!m_link.Map().IsLogistic()) {
+        m_navigator.SetDomain(OrbitMapDomain(m_link.Map().Map()));
+    }
     ApplyView();
 
     // The job's thread only posts; the call runs here, on the GUI thread. The
@@ -68,6 +75,35 @@ OrbitWindow::OrbitWindow(OrbitDiagramLink& link)
 
 OrbitWindow::~OrbitWindow() {
     m_job.reset();
+    m_link.Map().Unsubscribe(m_mapSubscription);
+}
+
+void OrbitWindow::OnMapChanged() {
+    const CurrentMap& current = m_link.Map();
+    m_notice.clear();
+    m_navigator.SetDomain(current.IsLogistic()
+                              ? std::nullopt
+                              : std::optional<OrbitView>(OrbitMapDomain(current.Map())));
+    // The cascade's marks are the logistic map's.
+    if (!current.IsLogistic()) {
+        m_cascadeMarksShown = false;
+    }
+    // An open table measures the new map.
+    if (m_cascadeWindow && m_cascadeWindow->isVisible()) {
+        OnShowCascadeTable();
+    }
+    ApplyView();
+}
+
+void OrbitWindow::PlaceChooser() {
+    if (!m_mapChooser) {
+        return;
+    }
+    const QSize hint = m_mapChooser->sizeHint();
+    const int chooserHeight = std::min(hint.height(), kStatusHeight);
+    m_mapChooser->setGeometry(width() - hint.width() - 2,
+                              height() - kStatusHeight + (kStatusHeight - chooserHeight) / 2,
+                              hint.width(), chooserHeight);
 }
 
 int OrbitWindow::DiagramHeight() const {
@@ -130,6 +166,10 @@ QString OrbitWindow::StatusText() const {
             status.escape = drawn->escape[at];
         }
     }
+    status.notice = m_notice;
+    if (!m_link.Map().IsLogistic()) {
+        status.escapeFrom = "its interval";
+    }
     return FromUtf8(OrbitStatusText(status));
 }
 
@@ -171,7 +211,7 @@ void OrbitWindow::ApplyView() {
     const QRect area = DiagramRect();
     // A wider diagram may need a wider range at the precision limit.
     m_navigator.Resize(area.width(), area.height());
-    setWindowTitle(FromUtf8(OrbitCaption(View(), area.width())));
+    setWindowTitle(FromUtf8(OrbitCaption(View(), area.width(), m_link.Map().Map())));
     Describe();
     Recompute();
     update();
@@ -186,6 +226,7 @@ void OrbitWindow::Describe() {
 }
 
 void OrbitWindow::AfterNavigation(bool viewChanged) {
+    m_notice.clear();
     if (viewChanged) {
         ApplyView();
     } else {
@@ -201,6 +242,7 @@ OrbitRequest OrbitWindow::CurrentRequest() const {
     request.x0 = m_link.X0();
     request.transient = m_transient;
     request.plotted = m_plotted;
+    request.map = m_link.Map().Map();
     return request;
 }
 
@@ -211,7 +253,7 @@ bool OrbitWindow::DrawnIsCurrent() const {
     const OrbitRequest current = CurrentRequest();
     const OrbitRequest& drawn = Drawn()->request;
     return drawn.view == current.view && drawn.width == current.width &&
-           drawn.height == current.height;
+           drawn.height == current.height && drawn.map == current.map;
 }
 
 void OrbitWindow::Recompute() {
@@ -316,6 +358,7 @@ bool OrbitWindow::event(QEvent* event) {
 void OrbitWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     m_navigator.ClearZoomLimit();
+    PlaceChooser();
     ApplyView();
 }
 

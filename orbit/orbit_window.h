@@ -40,6 +40,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "newest_request.h"
@@ -57,6 +58,7 @@ class CascadeWindow;
 class KeysHelpWindow;
 class OrbitDiagramLink;
 class OrbitJob;
+class MapChooser;
 
 class OrbitWindow : public QWidget {
   public:
@@ -167,6 +169,10 @@ class OrbitWindow : public QWidget {
     void OnShowCascadeTable();
     // F1: the keys and the mouse's actions, in a small window that Esc closes.
     void OnShowKeysHelp();
+    // M / Shift+M: the next / previous map of the chooser's list.
+    void OnStepMap(int steps);
+    // The map's combo box and its field for z or a formula.
+    MapChooser* Chooser() const { return m_mapChooser; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -212,6 +218,10 @@ class OrbitWindow : public QWidget {
     // the current request before the first one.
     OrbitRequest LabelledRequest() const;
     void OnDiagramReady();
+    // The current map changed: its domain, caption, diagram and table.
+    void OnMapChanged();
+    // The chooser in the status line's right end.
+    void PlaceChooser();
 
     // What a paint draws, taken at one moment: the screen's at each paint, a
     // figure's when its key is pressed, so that nothing after (a diagram
@@ -246,6 +256,11 @@ class OrbitWindow : public QWidget {
     Services* m_figureServices = nullptr;      // as EnableFigureKeys got them
     std::optional<double> m_explorerR;
     int m_diagramLeft = kLeftMargin;
+    MapChooser* m_mapChooser = nullptr;  // a child
+    int m_mapSubscription = 0;
+    // Said first on the status line until the map or the view changes: a
+    // click that wrote nothing into the dialog.
+    std::string m_notice;
 
     bool m_outOfMemory = false;
     // The diagram drawn, shared with the frames painted or recorded from it,

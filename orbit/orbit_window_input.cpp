@@ -43,6 +43,12 @@ bool OrbitWindow::SendColumnRToDialog(QPoint point) {
     if (column < 0) {
         return false;
     }
+    if (!m_link.Map().IsLogistic()) {
+        // The dialog runs the logistic map: another map's r means nothing there.
+        m_notice = CurrentMapBlocksDialogText(m_link.Map().Map());
+        update();
+        return false;
+    }
     const ShortDecimal r = OrbitColumnDecimal(View(), DiagramRect().width(), column);
     m_link.SetR(r.value);
     SetMarkerR(r.value);
@@ -100,13 +106,26 @@ void OrbitWindow::OnFewerIterations() {
 }
 
 void OrbitWindow::OnToggleCascadeMarks() {
-    m_cascadeMarksShown = !m_cascadeMarksShown;
+    // The marks are the logistic map's cascade.
+    m_cascadeMarksShown = !m_cascadeMarksShown && m_link.Map().IsLogistic();
     update();
 }
 
+void OrbitWindow::OnStepMap(int steps) {
+    m_link.Map().Step(steps);
+}
+
 void OrbitWindow::OnShowCascadeTable() {
+    const UnimodalMap& map = m_link.Map().Map();
+    if (m_cascadeWindow && !(m_cascadeWindow->Map() == map)) {
+        // Of another map: a new table.
+        m_cascadeWindow->hide();
+        m_cascadeWindow->deleteLater();
+        m_cascadeWindow = nullptr;
+    }
     if (!m_cascadeWindow) {
-        m_cascadeWindow = new CascadeWindow(WidestCascade(), this);
+        m_cascadeWindow = map.Kind() == MapKind::Logistic ? new CascadeWindow(WidestCascade(), this)
+                                                          : new CascadeWindow(map, this);
         if (m_figureServices) {
             m_cascadeWindow->EnableFileKeys(*m_figureServices);
         }
@@ -221,6 +240,13 @@ void OrbitWindow::keyPressEvent(QKeyEvent* event) {
             break;
         case Qt::Key_F1:
             OnShowKeysHelp();
+            break;
+        case Qt::Key_M:
+            if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::ShiftModifier) {
+                OnStepMap(event->modifiers() == Qt::ShiftModifier ? -1 : 1);
+            } else {
+                QWidget::keyPressEvent(event);
+            }
             break;
         default:
             QWidget::keyPressEvent(event);

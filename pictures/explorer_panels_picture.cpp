@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "explorer_density.h"
+#include "explorer_model.h"
 
 namespace tarvel {
 namespace {
@@ -296,11 +296,11 @@ void PaintDensity(Painter& painter, const PixelRect& panel, const ExplorerFrame&
         painter.DrawRect(
             {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y});
     }
-    if (frame.request.state.r == 4) {
+    if (HasClosedDensity(frame.request)) {
         std::vector<PaintPoint> curve;
         for (int column = 0; column < plot.width; ++column) {
             const double x = (column + 0.5) / plot.width;
-            curve.push_back({x, LogisticDensityAtFour(x)});
+            curve.push_back({x, ClosedDensity(frame.request, x)});
         }
         painter.SetPen(LinePen(painter, kClosedFormColour));
         painter.SetBrush({});

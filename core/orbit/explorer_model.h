@@ -10,6 +10,7 @@
 #include "explorer_fixed_points.h"
 #include "explorer_state.h"
 #include "std_compat.h"
+#include "unimodal_map.h"
 
 namespace tarvel {
 
@@ -29,6 +30,11 @@ struct ExplorerRequest {
     // (the window asks for several per device pixel column).
     int curveSamples = 1024;
     int bins = 100;
+    // The logistic map takes the program's own iteration (IterateLogisticMap);
+    // another map its Value, the curve over its x interval, its fixed points
+    // from MapFixedPoints, and an escape where an orbit leaves its interval,
+    // overflows or gives NaN.
+    UnimodalMap map = LogisticMap();
     friend bool operator==(const ExplorerRequest&, const ExplorerRequest&) = default;
 };
 
@@ -57,6 +63,12 @@ struct ExplorerFrame {
 // The first n in 1..count − 1 at which (values[n − 1] r)(1 − values[n − 1])
 // lies outside [0, 1].
 std::optional<int> EscapeStep(const double* values, int count, double r);
+
+// Whether the density has a closed form at the request's map and r: the
+// logistic map's at r = 4, 1 / (pi sqrt(x (1 - x))), and the tent map's at
+// r = 2, uniform; and its value at x (0 outside [0, 1]).
+bool HasClosedDensity(const ExplorerRequest& request);
+double ClosedDensity(const ExplorerRequest& request, double x);
 
 // The frame of `request` (its counts clamped to their limits); nothing when
 // `stop` was requested on the way.

@@ -12,7 +12,10 @@
 #include "orbit_binning.h"
 #include "orbit_lanes.h"
 #include "orbit_lyapunov.h"
+#include "orbit_map_domain.h"
+#include "orbit_map_lanes.h"
 #include "orbit_period.h"
+#include "orbit_slope_lyapunov.h"
 #include "std_compat.h"
 
 namespace tarvel {
@@ -50,30 +53,115 @@ struct Scratch {
     std::vector<double> cycle = std::vector<double>(kOrbitCycleHistory);
 };
 
-// The period of a lane with lambda < 0 whose last chunk repeats with no
-// period up to kOrbitMaxPeriod: a longer cycle, looked for in the last
-// `steps` values, iterated again from `history` (the lanes as they were
-// before those steps) by IterateLogisticMap, which gives the same bits.
-int LongCyclePeriod(const OrbitLanes& history, int lane, int steps, std::vector<double>& cycle) {
-    IterateLogisticMap(history.x[lane], history.r[lane], steps, cycle.data());
-    return DetectLongOrbitCycle(cycle.data(), steps);
-}
+// The logistic map's lanes: bit for bit IterateLogisticMap's sequence.
+class LogisticIteration {
+  public:
+    using Lyapunov = OrbitLyapunov;
+
+    void Start(OrbitLanes& lanes, double x0) { StartOrbitLanes(lanes, x0); }
+    void Advance(OrbitLanes& lanes, int steps) { AdvanceOrbitLanes(lanes, steps); }
+    void Record(OrbitLanes& lanes, int steps, double* values, Lyapunov& lyapunov) {
+        RecordOrbitLanes(lanes, steps, values);
+        lyapunov.Add(lanes.r, values, steps);
+    }
+
+    // The period of a lane with lambda < 0 whose last chunk repeats with no
+    // period up to kOrbitMaxPeriod: a longer cycle, looked for in the last
+    // `steps` values, iterated again from `history` (the lanes as they were
+    // before those steps) by IterateLogisticMap, which gives the same bits.
+    int LongCyclePeriod(const OrbitLanes& history, int lane, int steps,
+                        std::vector<double>& cycle) {
+        IterateLogisticMap(history.x[lane], history.r[lane], steps, cycle.data());
+        return DetectLongOrbitCycle(cycle.data(), steps);
+    }
+
+    // Lambda over one cycle: the last `period` values of the chunk just
+    // recorded (`steps` long), or of the long cycle LongCyclePeriod found.
+    double CycleExponent(const OrbitLanes& lanes, int lane, const double* chunk, int steps,
+                         int period) const {
+        return CycleLyapunov(
+            lanes.r[lane], chunk + lane + static_cast<std::ptrdiff_t>(steps - period) * kOrbitLanes,
+            period, kOrbitLanes);
+    }
+    double LongCycleExponent(const OrbitLanes& history, int lane, int steps,
+                             const std::vector<double>& cycle, int period) const {
+        return CycleLyapunov(history.r[lane], cycle.data() + (steps - period), period, 1);
+    }
+};
+
+// Any other map's lanes, with lambda from the slopes they record.
+class MapIteration {
+  public:
+    using Lyapunov = OrbitSlopeLyapunov;
+
+    explicit MapIteration(const UnimodalMap& map) : m_lanes(map) {}
+
+    void Start(OrbitLanes& lanes, double x0) {
+        m_lanes.Start(lanes, x0);
+        m_cycleSteps = 0;
+    }
+    void Advance(OrbitLanes& lanes, int steps) { m_lanes.Advance(lanes, steps); }
+    void Record(OrbitLanes& lanes, int steps, double* values, Lyapunov& lyapunov) {
+        m_lanes.Record(lanes, steps, values, m_slopes.data());
+        lyapunov.Add(m_slopes.data(), steps);
+    }
+
+    // As LogisticIteration's, the last `steps` values of every lane taken
+    // again from `history` by the same lanes, once per block.
+    int LongCyclePeriod(const OrbitLanes& history, int lane, int steps,
+                        std::vector<double>& cycle) {
+        if (m_cycleSteps != steps) {
+            const auto size = static_cast<std::size_t>(steps) * kOrbitLanes;
+            m_cycleValues.resize(size);
+            m_cycleSlopes.resize(size);
+            OrbitLanes again = history;
+            m_lanes.Record(again, steps, m_cycleValues.data(), m_cycleSlopes.data());
+            m_cycleSteps = steps;
+        }
+        for (int step = 0; step < steps; ++step) {
+            cycle[step] = m_cycleValues[static_cast<std::size_t>(step) * kOrbitLanes + lane];
+        }
+        return DetectLongOrbitCycle(cycle.data(), steps);
+    }
+
+    // As LogisticIteration's, from the slopes recorded beside the values.
+    double CycleExponent(const OrbitLanes& /*lanes*/, int lane, const double* /*chunk*/, int steps,
+                         int period) const {
+        return CycleSlopeLyapunov(
+            m_slopes.data() + lane + static_cast<std::ptrdiff_t>(steps - period) * kOrbitLanes,
+            period, kOrbitLanes);
+    }
+    double LongCycleExponent(const OrbitLanes& /*history*/, int lane, int steps,
+                             const std::vector<double>& /*cycle*/, int period) const {
+        return CycleSlopeLyapunov(
+            m_cycleSlopes.data() + lane + static_cast<std::ptrdiff_t>(steps - period) * kOrbitLanes,
+            period, kOrbitLanes);
+    }
+
+  private:
+    OrbitMapLanes m_lanes;
+    std::vector<double> m_slopes = std::vector<double>(std::size_t{kChunkSteps} * kOrbitLanes);
+    std::vector<double> m_cycleValues;
+    std::vector<double> m_cycleSlopes;
+    int m_cycleSteps = 0;  // what m_cycleValues holds; 0: nothing yet
+};
 
 // Runs one block: false when stopped.
-bool RunBlock(OrbitLanes& lanes, double x0, int transient, int plotted, Scratch& scratch,
-              const BlockOutput& out, const compat::stop_token& stop,
+template <class Iteration>
+bool RunBlock(Iteration& iteration, OrbitLanes& lanes, double x0, int transient, int plotted,
+              Scratch& scratch, const BlockOutput& out, const compat::stop_token& stop,
               const OrbitProgress& progress) {
-    StartOrbitLanes(lanes, x0);
+    iteration.Start(lanes, x0);
     for (int done = 0; done < transient; done += kTransientSlice) {
         if (stop.stop_requested()) {
             return false;
         }
-        AdvanceOrbitLanes(lanes, std::min(kTransientSlice, transient - done));
+        iteration.Advance(lanes, std::min(kTransientSlice, transient - done));
         if (progress) {
             progress();
         }
     }
-    OrbitLyapunov lyapunov(plotted);
+    typename Iteration::Lyapunov lyapunov(plotted);
     if (out.counts != nullptr) {
         out.binner->Start(out.counts, out.used);
     }
@@ -89,8 +177,7 @@ bool RunBlock(OrbitLanes& lanes, double x0, int transient, int plotted, Scratch&
             history = lanes;
             historySteps = plotted - done;
         }
-        RecordOrbitLanes(lanes, steps, values);
-        lyapunov.Add(lanes.r, values, steps);
+        iteration.Record(lanes, steps, values, lyapunov);
         if (out.counts != nullptr) {
             out.binner->Add(values, steps);
         }
@@ -126,15 +213,12 @@ bool RunBlock(OrbitLanes& lanes, double x0, int transient, int plotted, Scratch&
         // is exact.
         int period = DetectOrbitPeriod(values + lane, steps, kOrbitLanes);
         if (period > 0) {
-            out.lyapunov[lane] = CycleLyapunov(
-                lanes.r[lane],
-                values + lane + static_cast<std::ptrdiff_t>(steps - period) * kOrbitLanes, period,
-                kOrbitLanes);
+            out.lyapunov[lane] = iteration.CycleExponent(lanes, lane, values, steps, period);
         } else if (out.lyapunov[lane] < 0) {
-            period = LongCyclePeriod(history, lane, historySteps, scratch.cycle);
+            period = iteration.LongCyclePeriod(history, lane, historySteps, scratch.cycle);
             if (period > 0) {
-                out.lyapunov[lane] = CycleLyapunov(
-                    lanes.r[lane], scratch.cycle.data() + (historySteps - period), period, 1);
+                out.lyapunov[lane] =
+                    iteration.LongCycleExponent(history, lane, historySteps, scratch.cycle, period);
             }
         }
         out.period[lane] = period;
@@ -166,7 +250,20 @@ class BlockQueue {
     }
     bool OutOfMemory() const { return m_outOfMemory.load(); }
 
+    // The map's kind is looked at here, once per thread.
     void Work(Scratch& scratch) {
+        if (m_request.map.Kind() == MapKind::Logistic) {
+            LogisticIteration iteration;
+            WorkWith(iteration, scratch);
+        } else {
+            MapIteration iteration(m_request.map);
+            WorkWith(iteration, scratch);
+        }
+    }
+
+  private:
+    template <class Iteration>
+    void WorkWith(Iteration& iteration, Scratch& scratch) {
         OrbitLanes lanes;
         OrbitBinner binner(m_request.view, m_request.height);
         for (int block = m_next.fetch_add(1); block < m_blocks && !m_stopped.load();
@@ -185,14 +282,13 @@ class BlockQueue {
                 const int column = first + std::min(lane, out.used - 1);
                 lanes.r[lane] = OrbitColumnR(m_request.view, m_request.width, column);
             }
-            if (!RunBlock(lanes, m_request.x0, m_request.transient, m_request.plotted, scratch, out,
-                          m_stop, m_progress)) {
+            if (!RunBlock(iteration, lanes, m_request.x0, m_request.transient, m_request.plotted,
+                          scratch, out, m_stop, m_progress)) {
                 m_stopped.store(true);
             }
         }
     }
 
-  private:
     const OrbitRequest& m_request;
     OrbitDiagram& m_diagram;
     const compat::stop_token& m_stop;
@@ -206,7 +302,8 @@ class BlockQueue {
 }  // namespace
 
 bool IsValidOrbitRequest(const OrbitRequest& request) {
-    return IsOrbitViewPrecise(request.view, request.width, request.height) &&
+    return IsOrbitViewPrecise(request.view, request.width, request.height,
+                              OrbitMapDomain(request.map)) &&
            std::int64_t{request.width} * request.height <= kOrbitMaxCounts &&
            request.transient >= 0 && request.transient <= kOrbitMaxIterations &&
            request.plotted >= 1 && request.plotted <= kOrbitMaxIterations;
@@ -263,13 +360,11 @@ std::optional<OrbitDiagram> ComputeOrbitDiagram(const OrbitRequest& request,
     return diagram;
 }
 
-std::vector<OrbitColumnTrace> TraceOrbitColumns(std::span<const double> r, double x0, int transient,
-                                                int plotted) {
-    std::vector<OrbitColumnTrace> traces(r.size());
-    if (transient < 0 || transient > kOrbitMaxIterations || plotted < 1 ||
-        plotted > kOrbitMaxIterations) {
-        return {};
-    }
+namespace {
+
+template <class Iteration>
+void TraceBlocks(Iteration& iteration, std::span<const double> r, double x0, int transient,
+                 int plotted, std::vector<OrbitColumnTrace>& traces) {
     Scratch scratch;
     for (std::size_t first = 0; first < r.size(); first += kOrbitLanes) {
         const int used = static_cast<int>(std::min<std::size_t>(kOrbitLanes, r.size() - first));
@@ -289,7 +384,7 @@ std::vector<OrbitColumnTrace> TraceOrbitColumns(std::span<const double> r, doubl
         out.period = period;
         out.escape = escape;
         out.traces = values;
-        RunBlock(lanes, x0, transient, plotted, scratch, out, compat::stop_token{}, {});
+        RunBlock(iteration, lanes, x0, transient, plotted, scratch, out, compat::stop_token{}, {});
         for (int lane = 0; lane < used; ++lane) {
             OrbitColumnTrace& trace = traces[first + lane];
             trace.r = lanes.r[lane];
@@ -299,6 +394,24 @@ std::vector<OrbitColumnTrace> TraceOrbitColumns(std::span<const double> r, doubl
             trace.period = period[lane];
             trace.escape = escape[lane];
         }
+    }
+}
+
+}  // namespace
+
+std::vector<OrbitColumnTrace> TraceOrbitColumns(std::span<const double> r, double x0, int transient,
+                                                int plotted, const UnimodalMap& map) {
+    std::vector<OrbitColumnTrace> traces(r.size());
+    if (transient < 0 || transient > kOrbitMaxIterations || plotted < 1 ||
+        plotted > kOrbitMaxIterations) {
+        return {};
+    }
+    if (map.Kind() == MapKind::Logistic) {
+        LogisticIteration iteration;
+        TraceBlocks(iteration, r, x0, transient, plotted, traces);
+    } else {
+        MapIteration iteration(map);
+        TraceBlocks(iteration, r, x0, transient, plotted, traces);
     }
     return traces;
 }

@@ -13,6 +13,7 @@
 
 #include "orbit_view.h"
 #include "std_compat.h"
+#include "unimodal_map.h"
 
 namespace tarvel {
 
@@ -28,13 +29,17 @@ struct OrbitRequest {
     double x0 = 0.9;
     int transient = 1000;
     int plotted = 1000;
+    // The logistic map takes its own path, the same bits as IterateLogisticMap.
+    UnimodalMap map = LogisticMap();
     friend bool operator==(const OrbitRequest&, const OrbitRequest&) = default;
 };
 
-// A view precise at the request's size (IsOrbitViewPrecise: 1..kOrbitMaxPixels
-// each way), at most kOrbitMaxCounts pixels, 0..kOrbitMaxIterations transient
-// and 1..kOrbitMaxIterations plotted iterations. Any x0 is allowed: the
-// sequence clamps it (escaping at step 0), and a NaN x0 plots nothing.
+// A view inside the map's domain (OrbitMapDomain) precise at the request's
+// size (IsOrbitViewPrecise: 1..kOrbitMaxPixels each way), at most
+// kOrbitMaxCounts pixels, 0..kOrbitMaxIterations transient and
+// 1..kOrbitMaxIterations plotted iterations. Any x0 is allowed: the logistic
+// map's sequence clamps it (escaping at step 0), and a NaN x0 plots nothing;
+// another map's orbit escapes at step 0 from outside its interval or NaN.
 bool IsValidOrbitRequest(const OrbitRequest& request);
 
 struct OrbitDiagram {
@@ -56,7 +61,9 @@ struct OrbitDiagram {
     // Per column: the step n (x(0) is step 0) at which the orbit left [0, 1],
     // or -1 when it never did. The iteration clamps such a value, and above
     // r = 4 the orbit then sticks at 0: the counts show that, but the column
-    // has no lambda (NaN) and no period (0).
+    // has no lambda (NaN) and no period (0). For another map: the step at
+    // which the orbit left the map's interval or became NaN or infinite
+    // (OrbitMapLanes); nothing of it is counted from there on.
     std::vector<int> escape;
 
     std::uint32_t Count(int column, int row) const {
@@ -78,7 +85,8 @@ std::optional<OrbitDiagram> ComputeOrbitDiagram(const OrbitRequest& request,
                                                 const OrbitProgress& progress = {});
 
 // One column's plotted values with its lambda and period, computed by the same
-// lanes as the diagram (the given r run side by side in lock-step).
+// lanes as the diagram (the given r run side by side in lock-step), of the
+// given map.
 struct OrbitColumnTrace {
     double r = 0;
     std::vector<double> values;
@@ -89,6 +97,7 @@ struct OrbitColumnTrace {
 };
 // One trace per r; empty when the counts are out of range.
 std::vector<OrbitColumnTrace> TraceOrbitColumns(std::span<const double> r, double x0, int transient,
-                                                int plotted);
+                                                int plotted,
+                                                const UnimodalMap& map = LogisticMap());
 
 }  // namespace tarvel

@@ -21,7 +21,24 @@ std::string OrbitZoomLimitText(OrbitZoomLimit limit) {
 void OrbitNavigator::Resize(int width, int height) {
     m_width = std::clamp(width, 1, kOrbitMaxPixels);
     m_height = std::clamp(height, 1, kOrbitMaxPixels);
-    m_view = ClampOrbitView(m_view, m_width, m_height);
+    m_view = Clamped(m_view);
+}
+
+OrbitView OrbitNavigator::Clamped(const OrbitView& view) const {
+    return m_domain ? ClampOrbitView(view, m_width, m_height, *m_domain)
+                    : ClampOrbitView(view, m_width, m_height);
+}
+
+bool OrbitNavigator::SetDomain(const std::optional<OrbitView>& domain) {
+    // The same r and x ranges mean the same place in both maps' diagrams:
+    // the view stays, with its history.
+    const bool sameDomain = m_domain.value_or(kOrbitDomain) == domain.value_or(kOrbitDomain);
+    m_domain = domain;
+    if (sameDomain) {
+        return SetViewUnrecorded(Clamped(m_view));
+    }
+    m_history.Clear();
+    return SetViewUnrecorded(Clamped(domain ? *domain : kDefaultOrbitView));
 }
 
 bool OrbitNavigator::ZoomToRectangle(int fromColumn, int fromRow, int toColumn, int toRow) {
@@ -38,7 +55,7 @@ bool OrbitNavigator::ZoomToRectangle(int fromColumn, int fromRow, int toColumn, 
     }
     const auto zoomed =
         ZoomOrbitToPixels(m_view, m_width, m_height, zoomR ? fromColumn : 0, zoomX ? fromRow : 0,
-                          zoomR ? toColumn : m_width, zoomX ? toRow : m_height);
+                          zoomR ? toColumn : m_width, zoomX ? toRow : m_height, m_domain);
     if (!zoomed) {
         // Wholly outside the diagram along an axis it zooms.
         EndRun();
@@ -60,15 +77,15 @@ bool OrbitNavigator::WheelZoom(int column, double notches) {
     const double fraction = std::clamp((column + 0.5) / m_width, 0.0, 1.0);
     const double anchor = m_view.rMin + fraction * (m_view.rMax - m_view.rMin);
     const OrbitView zoomed =
-        ZoomOrbitR(m_view, m_width, m_height, anchor, std::pow(kWheelZoom, notches));
+        ZoomOrbitR(m_view, m_width, m_height, anchor, std::pow(kWheelZoom, notches), m_domain);
     const bool limited = notches > 0 && IsOrbitRAtPrecisionLimit(zoomed, m_width);
     return RecordAndSetView(zoomed, limited ? OrbitZoomLimit::Columns : OrbitZoomLimit::None,
                             Run::Wheel);
 }
 
 bool OrbitNavigator::Pan(int rSteps, int xSteps) {
-    const OrbitView panned =
-        PanOrbitView(m_view, m_width, m_height, rSteps * kPanFraction, xSteps * kPanFraction);
+    const OrbitView panned = PanOrbitView(m_view, m_width, m_height, rSteps * kPanFraction,
+                                          xSteps * kPanFraction, m_domain);
     return RecordAndSetView(panned, OrbitZoomLimit::None, Run::Pan);
 }
 
@@ -77,7 +94,7 @@ bool OrbitNavigator::Back() {
     // A run that came back to where it started left a step equal to the
     // current view: going back to it would change nothing, so it is skipped.
     while (const auto previous = m_history.Back()) {
-        const OrbitView view = ClampOrbitView(*previous, m_width, m_height);
+        const OrbitView view = Clamped(*previous);
         if (view != m_view) {
             return SetViewUnrecorded(view);
         }
@@ -87,7 +104,7 @@ bool OrbitNavigator::Back() {
 
 bool OrbitNavigator::Home() {
     m_history.Clear();
-    return SetViewUnrecorded(ClampOrbitView(kDefaultOrbitView, m_width, m_height));
+    return SetViewUnrecorded(Clamped(m_domain ? *m_domain : kDefaultOrbitView));
 }
 
 bool OrbitNavigator::RecordAndSetView(const OrbitView& view, OrbitZoomLimit limit, Run run) {

@@ -9,6 +9,7 @@
 // so Backspace returns to where the user started turning. Back and Home record
 // nothing; Home forgets the history.
 
+#include <optional>
 #include <string>
 
 #include "orbit_view.h"
@@ -62,6 +63,13 @@ class OrbitNavigator {
     bool Back();
     // The whole diagram, with the history forgotten.
     bool Home();
+    // Another map's whole diagram (OrbitMapDomain), or nothing for the
+    // logistic map's. Where the new domain is the old one (the sine and the
+    // power maps share theirs) the view and its history stay; otherwise the
+    // view becomes the whole domain (the logistic map's default view) and the
+    // history, of another map, is forgotten. Returns whether the view changed.
+    bool SetDomain(const std::optional<OrbitView>& domain);
+    const std::optional<OrbitView>& Domain() const { return m_domain; }
     // Anything else the user does ends a run of wheel notches or arrow
     // presses: the next one starts a new history step.
     void EndRun() { m_run = Run::None; }
@@ -77,7 +85,11 @@ class OrbitNavigator {
     // Goes to `view` recording nothing; clears the limit and ends any run.
     bool SetViewUnrecorded(const OrbitView& view);
 
+    // Fitted to the current domain.
+    OrbitView Clamped(const OrbitView& view) const;
+
     OrbitView m_view;
+    std::optional<OrbitView> m_domain;
     OrbitViewHistory m_history;
     OrbitZoomLimit m_zoomLimit = OrbitZoomLimit::None;
     Run m_run = Run::None;

@@ -29,6 +29,13 @@
 #if defined(__x86_64__) && defined(__ELF__) && !defined(TARVEL_THREAD_SANITIZER) && \
     defined(__GNUC__) && !defined(__clang__)
 #define TARVEL_LANE_CLONES __attribute__((target_clones("avx2", "default")))
+// The loops of the other maps' lanes (lane_math.h's kernels, a typed
+// formula's operations) run long chains of operations per lane: AVX-512's
+// fewer instructions (masks, three-way logic) keep more lanes in flight, so
+// they get a third clone. Without contraction no clone fuses a multiply and
+// an add, so all three round every operation alike.
+#define TARVEL_WIDE_LANE_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
 #define TARVEL_LANE_CLONES
+#define TARVEL_WIDE_LANE_CLONES
 #endif

@@ -76,9 +76,21 @@ bool IsValidOrbitView(const OrbitView& view) {
            view.xMin < view.xMax && view.xMax <= 1;
 }
 
+bool IsValidOrbitView(const OrbitView& view, const OrbitView& domain) {
+    return view.rMin >= domain.rMin && view.rMin < view.rMax && view.rMax <= domain.rMax &&
+           view.xMin >= domain.xMin && view.xMin < view.xMax && view.xMax <= domain.xMax;
+}
+
 bool IsOrbitViewPrecise(const OrbitView& view, int width, int height) {
     return IsValidOrbitView(view) && IsValidSize(width) && IsValidSize(height) &&
            IsWideEnough(view.rMin, view.rMax, width) && IsWideEnough(view.xMin, view.xMax, height);
+}
+
+bool IsOrbitViewPrecise(const OrbitView& view, int width, int height, const OrbitView& domain) {
+    return std::isfinite(domain.rMin) && std::isfinite(domain.rMax) && std::isfinite(domain.xMin) &&
+           std::isfinite(domain.xMax) && IsValidOrbitView(view, domain) && IsValidSize(width) &&
+           IsValidSize(height) && IsWideEnough(view.rMin, view.rMax, width) &&
+           IsWideEnough(view.xMin, view.xMax, height);
 }
 
 double OrbitColumnR(const OrbitView& view, int width, int column) {
@@ -131,9 +143,33 @@ OrbitView ClampOrbitView(const OrbitView& wanted, int width, int height) {
     return view;
 }
 
+OrbitView ClampOrbitView(const OrbitView& wanted, int width, int height, const OrbitView& domain) {
+    const bool finite = std::isfinite(wanted.rMin) && std::isfinite(wanted.rMax) &&
+                        std::isfinite(wanted.xMin) && std::isfinite(wanted.xMax);
+    OrbitView view = finite ? wanted : domain;
+    if (!IsValidSize(width) || !IsValidSize(height)) {
+        return domain;
+    }
+    FitAxis(view.rMin, view.rMax, domain.rMin, domain.rMax, width);
+    FitAxis(view.xMin, view.xMax, domain.xMin, domain.xMax, height);
+    return view;
+}
+
+namespace {
+
+OrbitView ClampInto(const OrbitView& wanted, int width, int height,
+                    const std::optional<OrbitView>& domain) {
+    return domain ? ClampOrbitView(wanted, width, height, *domain)
+                  : ClampOrbitView(wanted, width, height);
+}
+
+}  // namespace
+
 std::optional<OrbitView> ZoomOrbitToPixels(const OrbitView& view, int width, int height, int left,
-                                           int top, int right, int bottom) {
-    if (!IsValidOrbitView(view) || !IsValidSize(width) || !IsValidSize(height)) {
+                                           int top, int right, int bottom,
+                                           const std::optional<OrbitView>& domain) {
+    const bool valid = domain ? IsValidOrbitView(view, *domain) : IsValidOrbitView(view);
+    if (!valid || !IsValidSize(width) || !IsValidSize(height)) {
         return std::nullopt;
     }
     // A drag may end outside the diagram: it zooms to the diagram's edge.
@@ -151,12 +187,13 @@ std::optional<OrbitView> ZoomOrbitToPixels(const OrbitView& view, int width, int
     zoomed.rMax = view.rMin + std::max(left, right) * rStep;
     zoomed.xMax = view.xMax - std::min(top, bottom) / xScale;
     zoomed.xMin = view.xMax - std::max(top, bottom) / xScale;
-    return ClampOrbitView(zoomed, width, height);
+    return ClampInto(zoomed, width, height, domain);
 }
 
-OrbitView ZoomOrbitR(const OrbitView& view, int width, int height, double rAnchor, double factor) {
+OrbitView ZoomOrbitR(const OrbitView& view, int width, int height, double rAnchor, double factor,
+                     const std::optional<OrbitView>& domain) {
     if (!(factor > 0) || !std::isfinite(factor)) {
-        return ClampOrbitView(view, width, height);
+        return ClampInto(view, width, height, domain);
     }
     if (!std::isfinite(rAnchor)) {
         rAnchor = view.rMin + (view.rMax - view.rMin) / 2;
@@ -164,11 +201,11 @@ OrbitView ZoomOrbitR(const OrbitView& view, int width, int height, double rAncho
     OrbitView zoomed = view;
     zoomed.rMin = rAnchor - (rAnchor - view.rMin) * factor;
     zoomed.rMax = rAnchor + (view.rMax - rAnchor) * factor;
-    return ClampOrbitView(zoomed, width, height);
+    return ClampInto(zoomed, width, height, domain);
 }
 
 OrbitView PanOrbitView(const OrbitView& view, int width, int height, double rFraction,
-                       double xFraction) {
+                       double xFraction, const std::optional<OrbitView>& domain) {
     OrbitView panned = view;
     if (std::isfinite(rFraction)) {
         const double shift = (view.rMax - view.rMin) * rFraction;
@@ -180,7 +217,7 @@ OrbitView PanOrbitView(const OrbitView& view, int width, int height, double rFra
         panned.xMin += shift;
         panned.xMax += shift;
     }
-    return ClampOrbitView(panned, width, height);
+    return ClampInto(panned, width, height, domain);
 }
 
 std::optional<OrbitView> OrbitViewHistory::Back() {

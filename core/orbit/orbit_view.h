@@ -37,12 +37,19 @@ inline constexpr double kOrbitMinPixelSpan = 1e-300;
 // rather than allocating gigabytes.
 inline constexpr int kOrbitMaxPixels = 16384;
 
+// The logistic map's whole diagram; another map has its own
+// (OrbitMapDomain), which the overloads below take.
+inline constexpr OrbitView kOrbitDomain{0.0, kOrbitRLimit, 0.0, 1.0};
+
 // Finite, 0 <= rMin < rMax <= 5 and 0 <= xMin < xMax <= 1.
 bool IsValidOrbitView(const OrbitView& view);
+// Finite, min below max each way, inside `domain`.
+bool IsValidOrbitView(const OrbitView& view, const OrbitView& domain);
 // A valid view, sizes of 1..kOrbitMaxPixels, and columns and rows wide enough
 // for finite, precise scales: every view ClampOrbitView gives for that size,
 // and none so narrow that its rows per unit or column step lose precision.
 bool IsOrbitViewPrecise(const OrbitView& view, int width, int height);
+bool IsOrbitViewPrecise(const OrbitView& view, int width, int height, const OrbitView& domain);
 
 // The r of column `column`: rMin + (column + 0.5) * ((rMax - rMin) / width).
 // The step is rounded once, so the centres are monotone in `column` (strictly
@@ -97,18 +104,25 @@ bool IsOrbitXAtPrecisionLimit(const OrbitView& view, int height);
 // the domain. A view with NaN or infinite edges, or a size outside
 // 1..kOrbitMaxPixels, gives the default view.
 OrbitView ClampOrbitView(const OrbitView& wanted, int width, int height);
+// The same inside `domain` (a valid view at that size), which a view with NaN
+// or infinite edges gets whole.
+OrbitView ClampOrbitView(const OrbitView& wanted, int width, int height, const OrbitView& domain);
 
 // The view of the pixel rectangle [left, right) x [top, bottom) (in either
 // order), clamped. Nothing when the rectangle is narrower than one pixel in
 // either direction: a click is not a zoom.
+// Each of these three keeps the view inside `domain` when one is given (a
+// map's, OrbitMapDomain), else inside the logistic map's.
 std::optional<OrbitView> ZoomOrbitToPixels(const OrbitView& view, int width, int height, int left,
-                                           int top, int right, int bottom);
+                                           int top, int right, int bottom,
+                                           const std::optional<OrbitView>& domain = std::nullopt);
 // r scaled by `factor` about `rAnchor` (factor < 1 zooms in), x unchanged.
-OrbitView ZoomOrbitR(const OrbitView& view, int width, int height, double rAnchor, double factor);
+OrbitView ZoomOrbitR(const OrbitView& view, int width, int height, double rAnchor, double factor,
+                     const std::optional<OrbitView>& domain = std::nullopt);
 // The view shifted by the given fractions of its span (r to the right, x up),
 // kept inside the domain without changing its span.
 OrbitView PanOrbitView(const OrbitView& view, int width, int height, double rFraction,
-                       double xFraction);
+                       double xFraction, const std::optional<OrbitView>& domain = std::nullopt);
 
 // The views zoomed out of, newest last: Backspace goes back, Home clears.
 class OrbitViewHistory {

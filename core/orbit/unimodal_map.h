@@ -29,6 +29,7 @@ enum class MapKind { Logistic, Sine, Tent, Power, Ricker, Formula };
 struct MapInterval {
     double low = 0;
     double high = 0;
+    friend bool operator==(const MapInterval&, const MapInterval&) = default;
 };
 
 // The exponents PowerMap accepts; others are brought into this range.
@@ -73,6 +74,10 @@ class UnimodalMap {
 
     // A typed formula's program; null for a built-in map.
     const MapProgram* Program() const { return m_program.get(); }
+
+    // The same map: two parses of one text are two maps, as their programs
+    // are two.
+    friend bool operator==(const UnimodalMap&, const UnimodalMap&) = default;
 
     friend UnimodalMap LogisticMap();
     friend UnimodalMap SineMap();

@@ -603,6 +603,50 @@ def orbit_diagram(session):
     expect_equal(session.desktop.all_visible_window_ids(), set(), "windows left on the screen")
 
 
+@scenario
+def orbit_sine_cascade(session):
+    """In the orbit diagram M chooses the sine map, whose caption names it and
+    whose diagram is drawn; Ctrl+T then measures the sine map's cascade, and
+    its delta reads 4.669, the constant every smooth one-humped map shares."""
+    dialog = session.start()
+    session.desktop.wait_focus(dialog.window)
+    session.step("press Ctrl+D, then M in the orbit diagram")
+    session.desktop.key("ctrl+d")
+    orbit = session.desktop.wait_window("^Orbit Diagram")
+    session.desktop.wait_focus(orbit)
+    session.desktop.key("m")
+    orbit = session.desktop.wait_window("^Orbit Diagram, sine map")
+    expect_equal(orbit.name, "Orbit Diagram, sine map: r from 0 to 1", "orbit window caption")
+    _, _, width, height = session.desktop.client_geometry(orbit)
+    columns, rows = width - ORBIT_CHROME_WIDTH, height - ORBIT_CHROME_HEIGHT
+
+    def two_branches_at_0_8(image):
+        # The sine map's period 2 holds from r = 0.72 to 0.83.
+        return dark_runs(image, ORBIT_LEFT + columns * 8 // 10, rows) == 2
+
+    session.keep("orbit_sine", orbit,
+                 session.desktop.wait_image(orbit, two_branches_at_0_8,
+                                            "the sine map's diagram to be drawn"))
+
+    session.step("press Ctrl+T, then Ctrl+C in the table")
+    session.desktop.key("ctrl+t")
+    table = session.desktop.wait_window("^Period-doubling cascade: sine map")
+    session.desktop.wait_focus(table)
+    session.keep("sine_cascade_table", table)
+    text = session.desktop.copy("ctrl+c")
+    deltas = [line.split("\t")[1] for line in text.splitlines() if line.startswith("\u03b4\t")]
+    expect_equal(len(deltas), 1, "rows of the limit delta in the copied table")
+    expect_equal(deltas[0][:5], "4.669", "the sine map's delta")
+
+    session.step("press Esc in the dialog")
+    move_aside(session.desktop, table)  # it opens over the dialog's corner
+    session.desktop.click(dialog.window, DIALOG_CORNER[0] * dialog.unit_x,
+                          DIALOG_CORNER[1] * dialog.unit_y)
+    session.desktop.wait_focus(dialog.window)
+    session.desktop.key("Escape")
+    session.program.wait_exit()
+
+
 # The explorer window: the cobweb fills the left half of its client area.
 EXPLORER_CAPTION = "Explorer: r = 3.8, x(0) = 0.9"
 
