@@ -98,7 +98,30 @@ UniversalityWindow::UniversalityWindow(QWidget* parent) : QWidget(parent, Qt::Wi
 }
 
 UniversalityWindow::~UniversalityWindow() {
+    if (m_followed) {
+        m_followed->Unsubscribe(m_subscription);
+    }
     m_worker.reset();
+}
+
+void UniversalityWindow::FollowCurrentMap(CurrentMap& current) {
+    if (m_followed) {
+        m_followed->Unsubscribe(m_subscription);
+    }
+    m_followed = &current;
+    m_subscription = current.Subscribe([this] { TakeCurrentFormula(); });
+    TakeCurrentFormula();
+}
+
+void UniversalityWindow::TakeCurrentFormula() {
+    const bool formula = m_followed->Choice() == MapChoice::Formula;
+    const std::string text = formula ? m_followed->FormulaText() : std::string();
+    // Another built-in map, or the same formula again, measures nothing anew.
+    if (text == m_followedFormula) {
+        return;
+    }
+    m_followedFormula = text;
+    SetTypedMap(formula ? std::optional<UnimodalMap>(m_followed->Map()) : std::nullopt);
 }
 
 void UniversalityWindow::SetTypedMap(std::optional<UnimodalMap> map) {

@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "current_map.h"
 #include "newest_wins_worker.h"
 #include "universality.h"
 #include "universality_table.h"
@@ -32,6 +34,9 @@ class UniversalityWindow : public QWidget {
     // The typed map measured after the built-in ones, or none. Changing it
     // measures it anew and keeps the built-in maps' rows.
     void SetTypedMap(std::optional<UnimodalMap> map);
+    // Measures the current map's formula as the typed map while a formula is
+    // the current map, from now until the window goes.
+    void FollowCurrentMap(CurrentMap& current);
 
     const std::vector<UniversalityEntry>& Entries() const { return m_entries; }
     UniversalityTable Table() const { return MakeUniversalityTable(m_entries); }
@@ -49,6 +54,7 @@ class UniversalityWindow : public QWidget {
     void MeasureNext();
     void OnMeasured();
     void ShowEntries();
+    void TakeCurrentFormula();
 
     std::vector<UniversalityEntry> m_entries;
     std::vector<std::uint64_t> m_entryIds;  // beside m_entries
@@ -58,6 +64,9 @@ class UniversalityWindow : public QWidget {
     UniversalityPlot* m_plot = nullptr;
     QLabel* m_progress = nullptr;
     std::unique_ptr<NewestWinsWorker<Request, UniversalityResult>> m_worker;
+    CurrentMap* m_followed = nullptr;
+    int m_subscription = 0;
+    std::string m_followedFormula;  // the formula measured as the typed map
 };
 
 }  // namespace tarvel

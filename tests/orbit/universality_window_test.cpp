@@ -105,6 +105,29 @@ TEST(UniversalityWindow, TypedMapIsMeasuredAfterTheBuiltInOnes) {
     EXPECT_EQ(window.Entries().size(), 8u);
 }
 
+// Following the windows' current map: a formula becomes the typed row, a
+// built-in map drops it, the same formula again measures nothing anew, and a
+// window that is gone hears of no change.
+TEST(UniversalityWindow, FollowsTheCurrentMapsFormula) {
+    CurrentMap current;
+    {
+        UniversalityWindow window(nullptr);
+        window.FollowCurrentMap(current);
+        EXPECT_EQ(window.Entries().size(), 8u);
+        ASSERT_EQ(current.SetFormula("r*sin(pi*x)"), "");
+        ASSERT_EQ(window.Entries().size(), 9u);
+        EXPECT_EQ(window.Entries().back().map.Name(), "r*sin(pi*x)");
+        ASSERT_TRUE(current.Choose(MapChoice::Sine));
+        EXPECT_EQ(window.Entries().size(), 8u);
+        ASSERT_TRUE(current.Choose(MapChoice::Formula));
+        ASSERT_EQ(window.Entries().size(), 9u);
+        ASSERT_TRUE(SpinUntil([&] { return !window.Measuring(); }));
+        ASSERT_TRUE(current.Choose(MapChoice::Formula));
+        EXPECT_FALSE(window.Measuring());
+    }
+    EXPECT_TRUE(current.Choose(MapChoice::Tent));
+}
+
 // A window closed while its maps are measured ends its thread and drops the
 // answer on its way.
 TEST(UniversalityWindow, ClosedWhileMeasuring) {
