@@ -4,11 +4,11 @@
 # and runs their tests under ThreadSanitizer, which proves that those layers
 # need no Qt and that the threaded code is free of data races; then builds
 # those layers for Windows and runs their tests under Wine, and for
-# WebAssembly and runs their tests under node and the page in Chromium; and last builds the
-# Debian package and checks it without installing it (lintian, its fields and
-# contents, the unpacked program starting), and that the last commit exported
-# without git into another folder gives the same package, byte for byte, and
-# stamps it with the changelog's date.
+# WebAssembly and runs their tests under node and the page in Chromium; and
+# last builds the Debian package and checks it without installing it (lintian,
+# its fields and contents, the unpacked program starting), and that the last
+# commit exported without git into another folder gives the same package, byte
+# for byte, and stamps it with the changelog's date.
 # Arguments go to the first CTest run (for example -R or -L).
 set -euo pipefail
 cd "$(dirname "$0")/.."

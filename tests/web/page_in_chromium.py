@@ -255,8 +255,9 @@ def orbit_counts(tab, tool, path):
         answer = tab.evaluate(f"window.tarvelPage.orbitFor({bounds}, {width}, {height}, "
                               f"{transient}, {plotted})", 60000)
         with tempfile.NamedTemporaryFile(suffix=".bin") as out:
+            # Its time, printed for the benchmark, is no part of this log.
             subprocess.run([tool, *map(str, view), str(transient), str(plotted), out.name],
-                           check=True)
+                           check=True, stdout=subprocess.DEVNULL)
             native = out.read()
         cells = width * height
         counts, rest = native[:cells * 4], native[cells * 4:]
