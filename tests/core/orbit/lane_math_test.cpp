@@ -14,6 +14,7 @@
 #include <vector>
 #include "std_compat.h"
 
+#include "library_sine.h"
 #include "row_name.h"
 
 namespace tarvel {
@@ -69,6 +70,10 @@ class LaneKernelTest : public testing::TestWithParam<KernelRow> {};
 
 TEST_P(LaneKernelTest, WithinAnUlpOrTwoOfTheLibraryOverItsRange) {
     const KernelRow& row = GetParam();
+    if ((row.library == LibrarySin || row.library == LibraryCos) && !LibrarySineIsAccurate()) {
+        GTEST_SKIP() << "this C library's sine is no reference: sin(pi) = "
+                     << std::sin(std::numbers::pi);
+    }
     constexpr int kSamples = 200000;
     double worst = 0;
     double worstAt = 0;
@@ -112,9 +117,12 @@ TEST(LaneKernels, HardArgumentsStayWithinOneUlp) {
                              0.0,
                              -0.0,
                              7.0 * 1024};
+    const bool sineIsReference = LibrarySineIsAccurate();
     for (const double a : angles) {
-        EXPECT_LE(UlpsApart(LaneSin(a), std::sin(a)), 2.0) << "sin " << a;
-        EXPECT_LE(UlpsApart(LaneCos(a), std::cos(a)), 2.0) << "cos " << a;
+        if (sineIsReference) {
+            EXPECT_LE(UlpsApart(LaneSin(a), std::sin(a)), 2.0) << "sin " << a;
+            EXPECT_LE(UlpsApart(LaneCos(a), std::cos(a)), 2.0) << "cos " << a;
+        }
         EXPECT_TRUE(lane_math::SinCos(a).covered) << a;
         // The pair: the same sine, and a cosine for slopes, near in absolute
         // terms.
