@@ -74,6 +74,7 @@ const std::vector<std::string> kOrbitKeys = {"click",
                                              "F",
                                              "Ctrl+T",
                                              "Ctrl+S, Ctrl+C, Ctrl+P",
+                                             "M / Shift+M",
                                              "F1 / Esc",
                                              "In the table of the cascade",
                                              "Ctrl+C"};
@@ -89,6 +90,7 @@ const std::vector<std::string> kExplorerKeys = {"Left / Right",
                                                 "sliders",
                                                 "click / Shift + mouse move",
                                                 "Ctrl+S, Ctrl+C, Ctrl+P",
+                                                "M / Shift+M",
                                                 "F1 / Esc"};
 
 const HelpRow kHelpRows[] = {
