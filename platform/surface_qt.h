@@ -48,6 +48,8 @@ class QImageSurface : public Surface {
     int LogicalHeight() const;
 
   private:
+    void DrawShape(bool ellipse, int left, int top, int right, int bottom);
+
     QImage& m_image;
     double m_ratio = 1.0;
     std::optional<QFont> m_font;  // made at the first text

@@ -57,8 +57,7 @@ class RasterSurface : public Surface {
 
   private:
     void FillSpan(std::int64_t x0, std::int64_t x1, std::int64_t y, RgbaPixel color);
-    void DrawShape(bool ellipse, std::int64_t left, std::int64_t top, std::int64_t right,
-                   std::int64_t bottom);
+    void DrawShape(bool ellipse, int left, int top, int right, int bottom);
 
     int m_width = 0;
     int m_height = 0;
