@@ -10,7 +10,7 @@
 namespace tarvel {
 namespace {
 
-constexpr int kMargin = 6;
+constexpr int kMargin = kExplorerPanelMargin;
 constexpr int kStatusHeight = 24;
 constexpr int kControlsHeight = 34;
 constexpr int kCurveSamplesPerPixel = 4;

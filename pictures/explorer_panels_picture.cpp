@@ -8,7 +8,7 @@
 namespace tarvel {
 namespace {
 
-constexpr int kMargin = 6;
+constexpr int kMargin = kExplorerPanelMargin;
 constexpr int kTitleHeight = 18;
 constexpr int kLabelWidth = 32;
 constexpr int kLabelHeight = 16;

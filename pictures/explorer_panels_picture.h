@@ -10,6 +10,10 @@
 
 namespace tarvel {
 
+// The gap between the panels and around them: the window lays them out with
+// it, and the picture fills it with the background.
+inline constexpr int kExplorerPanelMargin = 6;
+
 // The cobweb path follows at most this many steps of f^k from x(0): more
 // only cover the panel.
 inline constexpr int kExplorerCobwebSteps = 200;
