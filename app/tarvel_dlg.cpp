@@ -22,9 +22,6 @@ namespace tarvel {
 
 namespace {
 
-constexpr int kMinStep = 1;
-constexpr int kMaxStep = 20;
-
 const char* const kSeriesTitle = "Earth Climate from 422,000 years ago (left) to present (right)";
 const char* const kSeriesFilter = "All Files (*.*)|*.*||";
 const char* const kSeriesFolder = "C:\\Documents and Settings\\Brannoc\\My Documents\\climate";
@@ -90,7 +87,7 @@ void CtarvelDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Check(pDX, IDC_MULTIPLE_RUNS, m_bMultipleRuns);
     DDX_Text(pDX, IDC_HORZSTEP, m_nHorzStep);
     const bool stepRead = !pDX->Failed();
-    DDV_MinMaxInt(pDX, m_nHorzStep, kMinStep, kMaxStep);
+    DDV_MinMaxInt(pDX, m_nHorzStep, kMinHorzStep, kMaxHorzStep);
     m_bStepOutOfRange = pDX->m_bSaveAndValidate && stepRead && pDX->Failed();
     DDX_Check(pDX, IDC_SLOW_MOTION, m_bSlowMotion);
 }
@@ -111,7 +108,7 @@ bool CtarvelDlg::ReadControls() {
     if (m_bStepOutOfRange) {
         return false;
     }
-    if (m_nHorzStep >= kMinStep && m_nHorzStep <= kMaxStep) {
+    if (m_nHorzStep >= kMinHorzStep && m_nHorzStep <= kMaxHorzStep) {
         m_nLastValidStep = m_nHorzStep;
     } else {
         m_nHorzStep = m_nLastValidStep;

@@ -20,6 +20,8 @@
 #include <functional>
 #include <string>
 
+#include "form_prompts.h"  // the messages of the exchange
+
 class QLineEdit;
 class QWidget;
 
@@ -66,14 +68,5 @@ void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal);
 // to `doDataExchange`. False when the exchange failed.
 bool RunDataExchange(const DialogControls& controls, Services& services, bool bSaveAndValidate,
                      const std::function<void(CDataExchange*)>& doDataExchange);
-
-// The messages of the exchange.
-extern const char* const kPromptNumber;        // "Please enter a number."
-extern const char* const kPromptInteger;       // "Please enter an integer."
-extern const char* const kPromptIntegerRange;  // "... between %1 and %2."
-
-// `pattern` with %1 and %2 replaced by the two texts.
-std::string FormatMessagePattern(const std::string& pattern, const std::string& first,
-                                 const std::string& second);
 
 }  // namespace tarvel

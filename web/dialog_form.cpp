@@ -4,18 +4,13 @@
 #include <string_view>
 
 #include "decimal_scan.h"
+#include "form_prompts.h"
 #include "input_limits.h"
 #include "text_format.h"
 
 namespace tarvel {
 
 namespace {
-
-constexpr int kMinStep = 1;
-constexpr int kMaxStep = 20;
-
-const char* const kPromptNumber = "Please enter a number.";
-const char* const kPromptInteger = "Please enter an integer.";
 
 // Called, not passed by address: the wasm linker of emscripten 3.1.6 loses the
 // signature of a function whose address a template takes.
@@ -50,7 +45,8 @@ class Exchange {
 
     void MinMaxInt(FormBox box, int value, int minVal, int maxVal) {
         if (!m_failed && (value < minVal || value > maxVal)) {
-            Fail(box, FormatText("Please enter an integer between %d and %d.", minVal, maxVal));
+            Fail(box, FormatMessagePattern(kPromptIntegerRange, FormatText("%d", minVal),
+                                           FormatText("%d", maxVal)));
         }
     }
 
@@ -81,7 +77,7 @@ FormReading ReadFormForRun(DialogMembers& members, const FormText& form) {
     exchange.Check(form.multipleRuns, members.m_bMultipleRuns);
     exchange.Text(FormBox::Step, form.step, members.m_nHorzStep, kReadInt, kPromptInteger);
     const bool stepRead = !exchange.Failed();
-    exchange.MinMaxInt(FormBox::Step, members.m_nHorzStep, kMinStep, kMaxStep);
+    exchange.MinMaxInt(FormBox::Step, members.m_nHorzStep, kMinHorzStep, kMaxHorzStep);
     const bool stepOutOfRange = stepRead && exchange.Failed();
     exchange.Check(form.slowMotion, members.m_bSlowMotion);
 
@@ -89,7 +85,7 @@ FormReading ReadFormForRun(DialogMembers& members, const FormText& form) {
         reading.shown = form;  // the boxes keep what was typed
         return reading;
     }
-    if (members.m_nHorzStep >= kMinStep && members.m_nHorzStep <= kMaxStep) {
+    if (members.m_nHorzStep >= kMinHorzStep && members.m_nHorzStep <= kMaxHorzStep) {
         members.m_nLastValidStep = members.m_nHorzStep;
     } else {
         members.m_nHorzStep = members.m_nLastValidStep;
