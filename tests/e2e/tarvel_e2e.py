@@ -68,6 +68,12 @@ class Session:
         image.save_png(os.path.join(self.artifacts, name + ".png"))
         return image
 
+    def keep_drawn(self, name, window, what):
+        """Waits for `window` to show dark pixels (`what` names the wait) and
+        saves that screenshot as an artifact."""
+        return self.keep(name, window,
+                         self.desktop.wait_image(window, has_dark_pixels, what))
+
     def start(self):
         """Starts the program and returns its main dialog once it is drawn."""
         self.step("start the program")
@@ -99,6 +105,11 @@ class Session:
         self.desktop.key(key)
         self.program.wait_exit()
         self.step("the program ended cleanly")
+
+    def expect_ended_clean(self):
+        """Waits for the program to end and checks it left no window behind."""
+        self.program.wait_exit()
+        expect_equal(self.desktop.all_visible_window_ids(), set(), "windows left on the screen")
 
 
 # --- scenarios ---
@@ -134,8 +145,7 @@ def enter_exits(session):
     expect_same_picture(shown, README_DIALOG, "the main dialog")
     session.step("press Enter")
     session.desktop.key("Return")
-    session.program.wait_exit()
-    expect_equal(session.desktop.all_visible_window_ids(), set(), "windows left on the screen")
+    session.expect_ended_clean()
 
 
 @scenario
@@ -157,8 +167,7 @@ def values_export(session):
     dialog.click("IDC_MULTIPLE_RUNS")
     dialog.click("IDC_RUN_VALUES")
     plot = session.plot_window(expected_run.title(R, X0, 1), (300, 600))
-    session.keep("values_listing", plot,
-                 session.desktop.wait_image(plot, has_dark_pixels, "the listing to be drawn"))
+    session.keep_drawn("values_listing", plot, "the listing to be drawn")
 
     session.step("right click in the listing")
     session.desktop.click(plot, 150, 300, button=3)
@@ -168,8 +177,7 @@ def values_export(session):
         raise AssertionError(f"{error}: a right click in the plot window opened no save "
                              "dialog (does the main dialog block input to it?)") from None
     session.desktop.wait_focus(save)
-    session.keep("save_dialog", save,
-                 session.desktop.wait_image(save, has_dark_pixels, "the save dialog to be drawn"))
+    session.keep_drawn("save_dialog", save, "the save dialog to be drawn")
     path = os.path.join(session.work_dir, "exported-points.txt")
     session.step(f"type {path}, Enter")
     session.desktop.key("ctrl+a")
@@ -208,8 +216,7 @@ def wave_readout(session):
     session.step("click Run (Wave Plot)")
     dialog.click("IDC_RUN_WAVE")
     plot = session.plot_window(expected_run.title(R, X0, 0), (SCREEN_WIDTH - 20, 200))
-    session.keep("wave_plot", plot,
-                 session.desktop.wait_image(plot, has_dark_pixels, "the wave plot to be drawn"))
+    session.keep_drawn("wave_plot", plot, "the wave plot to be drawn")
     read_out(plot, 212, False, "readout")
 
     session.step("tick Multiple runs, click Run (Wave Plot)")
@@ -217,8 +224,7 @@ def wave_readout(session):
     dialog.click("IDC_RUN_WAVE")
     session.desktop.wait_window_gone(plot)
     plot = session.plot_window(expected_run.title(R, X0, 1), (SCREEN_WIDTH - 20, 200))
-    session.keep("wave_plot_multiple_runs", plot,
-                 session.desktop.wait_image(plot, has_dark_pixels, "the wave plot to be drawn"))
+    session.keep_drawn("wave_plot_multiple_runs", plot, "the wave plot to be drawn")
     read_out(plot, 1003, True, "readout_multiple_runs")
     session.end_with(dialog, "Escape")
 
@@ -318,8 +324,7 @@ def about_box(session):
         about = session.desktop.wait_window("^About")
         expect_equal(about.name, "About tarvel", "About box caption")
         session.desktop.wait_focus(about)
-        session.keep("about_box", about,
-                     session.desktop.wait_image(about, has_dark_pixels, "the About box drawn"))
+        session.keep_drawn("about_box", about, "the About box drawn")
         session.step(f"press {closing}")
         session.desktop.key(closing)
         session.desktop.wait_window_gone(about)
@@ -338,8 +343,7 @@ def escape_with_plot_open(session):
     dialog.click("IDC_SLOW_MOTION")
     dialog.click("IDC_RUN_PLANE")
     plot = session.plot_window(expected_run.title(R, X0, 1), (400, 400))
-    session.keep("plane_plot_slow_motion", plot,
-                 session.desktop.wait_image(plot, has_dark_pixels, "the plane to be drawn"))
+    session.keep_drawn("plane_plot_slow_motion", plot, "the plane to be drawn")
     session.end_with(dialog, "Escape")
     expect_equal(session.desktop.all_visible_window_ids(), set(), "windows left on the screen")
 
@@ -599,8 +603,7 @@ def orbit_diagram(session):
                           DIALOG_CORNER[1] * dialog.unit_y)
     session.desktop.wait_focus(dialog.window)
     session.desktop.key("Escape")
-    session.program.wait_exit()
-    expect_equal(session.desktop.all_visible_window_ids(), set(), "windows left on the screen")
+    session.expect_ended_clean()
 
 
 @scenario
@@ -725,8 +728,7 @@ def explorer(session):
                           DIALOG_CORNER[1] * dialog.unit_y)
     session.desktop.wait_focus(dialog.window)
     session.desktop.key("Escape")
-    session.program.wait_exit()
-    expect_equal(session.desktop.all_visible_window_ids(), set(), "windows left on the screen")
+    session.expect_ended_clean()
 
 
 
@@ -910,8 +912,7 @@ def orbit_labels(session):
                           DIALOG_CORNER[1] * dialog.unit_y)
     session.desktop.wait_focus(dialog.window)
     session.desktop.key("Escape")
-    session.program.wait_exit()
-    expect_equal(session.desktop.all_visible_window_ids(), set(), "windows left on the screen")
+    session.expect_ended_clean()
 
 
 def explorer_panels(width, height):
@@ -987,8 +988,7 @@ def explorer_escape(session):
                           DIALOG_CORNER[1] * dialog.unit_y)
     session.desktop.wait_focus(dialog.window)
     session.desktop.key("Escape")
-    session.program.wait_exit()
-    expect_equal(session.desktop.all_visible_window_ids(), set(), "windows left on the screen")
+    session.expect_ended_clean()
 
 
 UNIVERSALITY_MAPS = ["logistic", "sine", "Ricker", "power z=1.5", "power z=2", "power z=3",
@@ -1029,8 +1029,7 @@ def universality(session):
         if not delta.startswith(expected) or delta == "":
             raise AssertionError(f"{name}: delta {delta!r} does not start with {expected!r}")
         expect_equal(published, quoted, f"{name}: the published delta")
-    session.keep("universality", window,
-                 session.desktop.wait_image(window, has_dark_pixels, "the window to be drawn"))
+    session.keep_drawn("universality", window, "the window to be drawn")
     move_aside(session.desktop, window)
     expect_equal(dialog.box_text("IDC_R"), r_before, "the r box")
 
@@ -1039,8 +1038,7 @@ def universality(session):
                           DIALOG_CORNER[1] * dialog.unit_y)
     session.desktop.wait_focus(dialog.window)
     session.desktop.key("Escape")
-    session.program.wait_exit()
-    expect_equal(session.desktop.all_visible_window_ids(), set(), "windows left on the screen")
+    session.expect_ended_clean()
 
 
 def main():
