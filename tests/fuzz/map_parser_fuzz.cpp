@@ -8,32 +8,19 @@
 //  - a map's value and its dual value agree (both NaN, or equal) and its top
 //    lies on its x interval, for x and r from the text's own bytes.
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include "fuzz_check.h"
 #include "map_parser.h"
 #include "unimodal_map.h"
 
 namespace tarvel {
 
 namespace {
-
-void Check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "invariant broken: %s\n", what);
-        std::abort();
-    }
-}
-
-bool SameValue(double a, double b) {
-    return a == b || (std::isnan(a) && std::isnan(b));
-}
 
 // A double from up to eight bytes of the text, any bit pattern.
 double BitsFrom(std::string_view bytes, std::size_t from) {
