@@ -12,6 +12,10 @@ headers (the engine's threaded build) and without (the single-threaded one).
 
 - the orbit diagram computed in the page's worker has the native engine's
   counts and periods bit for bit, and lambda within 1 ulp, for three views;
+- the orbit diagram's picture (its display list, recorded in the worker) is
+  the native recording's byte for byte, also after a drag's zoom; the zoomed
+  view's counts are the native engine's; Backspace returns to the first view;
+  the cascade table shows delta's digits 4.669;
 
 usage: page_in_chromium.py SITE_DIR DESKTOP_REFERENCE_TOOL ORBIT_REFERENCE_TOOL
 """
@@ -274,6 +278,110 @@ def orbit_counts(tab, tool, path):
               f"{ulps} ulp")
 
 
+# ---- the orbit diagram's picture -------------------------------------------
+
+ORBIT_IDLE = "window.tarvelOrbitView.idle()"
+
+
+def orbit_bytes(tab):
+    return base64.b64decode(tab.evaluate("window.tarvelOrbitView.lastBytes()"))
+
+
+def orbit_native_bytes(tool, width, height, actions):
+    with tempfile.NamedTemporaryFile(suffix=".bin") as out:
+        subprocess.run([tool, str(width), str(height), out.name, *map(str, actions)], check=True)
+        return out.read()
+
+
+def orbit_mouse(tab, kind, x, y, button="left"):
+    """A mouse event at the picture's pixel x, y (the canvas shown 1:1)."""
+    box = tab.evaluate("(() => { const b = document.getElementById('orbitCanvas')"
+                       ".getBoundingClientRect(); return [b.left, b.top]; })()")
+    tab.send("Input.dispatchMouseEvent", {"type": kind, "x": box[0] + x + 0.5, "y": box[1] + y + 0.5,
+                                          "button": button, "clickCount": 1})
+
+
+def orbit_key(tab, key, code, key_code):
+    for kind in ("rawKeyDown", "keyUp"):
+        tab.send("Input.dispatchKeyEvent", {"type": kind, "key": key, "code": code,
+                                            "windowsVirtualKeyCode": key_code})
+
+
+def orbit_settle(tab, drawn):
+    """Waits for a picture after the `drawn`-th with nothing more on its way."""
+    tab.wait_for(f"window.tarvelOrbitView.state.picturesDrawn > {drawn} && {ORBIT_IDLE}", 60000)
+
+
+def orbit_picture(tab, picture_tool, orbit_tool):
+    """The page's picture (its display list, recorded in the worker) equals
+    the native recording of the same state byte for byte: every pixel of the
+    diagram and the strip, every line, and every text and where it goes. The
+    canvas then paints those bytes; what it makes of them is the canvas
+    backend's (canvas_painter_test.js checks its pixel rule)."""
+    tab.evaluate("window.scrollTo(0, 0); document.getElementById('orbitButton').click()")
+    orbit_settle(tab, 0)
+    width, height = tab.evaluate("[window.tarvelOrbitView.state.size.width, "
+                                 "window.tarvelOrbitView.state.size.height]")
+    first = orbit_bytes(tab)
+    check(first == orbit_native_bytes(picture_tool, width, height, []),
+          f"orbit picture {width} x {height}: the page's display list is the native one, byte for byte")
+    caption = tab.evaluate("window.tarvelOrbitView.state.info.caption")
+
+    # A drag zooms to its rectangle; the mouse then leaves, so that the status
+    # line has no readout.
+    area = tab.evaluate("window.tarvelOrbitView.state.info.area")
+    start = (area[0] + area[2] // 2, area[1] + area[3] // 4)
+    end = (start[0] + area[2] // 5, start[1] + area[3] // 3)
+    tab.evaluate("document.getElementById('orbitCanvas').scrollIntoView({block: 'start'})")
+    drawn = tab.evaluate("window.tarvelOrbitView.state.picturesDrawn")
+    orbit_mouse(tab, "mouseMoved", *start, button="none")
+    orbit_mouse(tab, "mousePressed", *start)
+    orbit_mouse(tab, "mouseMoved", (start[0] + end[0]) // 2, (start[1] + end[1]) // 2)
+    orbit_mouse(tab, "mouseMoved", *end)
+    orbit_mouse(tab, "mouseReleased", *end)
+    orbit_mouse(tab, "mouseMoved", -40, -40, button="none")
+    orbit_settle(tab, drawn)
+    tab.wait_for(f"!window.tarvelOrbitView.state.mouse && {ORBIT_IDLE}")
+    drawn = tab.evaluate("window.tarvelOrbitView.state.picturesDrawn")
+    tab.evaluate("window.tarvelOrbitView.act(0)")  # one more picture, of the settled state
+    orbit_settle(tab, drawn)
+    zoomed = tab.evaluate("window.tarvelOrbitView.state.info")
+    check(zoomed["caption"] != caption and orbit_bytes(tab) == orbit_native_bytes(
+        picture_tool, width, height, ["ZOOM", *start, *end]),
+        f"orbit picture: a drag zooms to {zoomed['caption']!r}, as natively, byte for byte")
+
+    # The zoomed view's counts are the native engine's.
+    view = zoomed["view"]
+    bounds = json.dumps(view)
+    answer = tab.evaluate(f"window.tarvelPage.orbitFor({bounds}, {zoomed['area'][2]}, "
+                          f"{zoomed['area'][3]}, 1000, 1000)", 60000)
+    with tempfile.NamedTemporaryFile(suffix=".bin") as out:
+        subprocess.run([orbit_tool, repr(view["rMin"]), repr(view["rMax"]), repr(view["xMin"]),
+                        repr(view["xMax"]), str(zoomed["area"][2]), str(zoomed["area"][3]),
+                        "1000", "1000", out.name], check=True, stdout=subprocess.DEVNULL)
+        native = out.read()
+    cells = zoomed["area"][2] * zoomed["area"][3]
+    check(answer is not None and base64.b64decode(answer["counts"]) == native[:cells * 4],
+          "orbit picture: the zoomed view's counts are the native engine's")
+
+    # Backspace returns to the first view.
+    drawn = tab.evaluate("window.tarvelOrbitView.state.picturesDrawn")
+    tab.evaluate("document.getElementById('orbitCanvas').focus()")
+    orbit_key(tab, "Backspace", "Backspace", 8)
+    orbit_settle(tab, drawn)
+    check(tab.evaluate("window.tarvelOrbitView.state.info.caption") == caption
+          and orbit_bytes(tab) == first, "orbit picture: Backspace returns to the first view")
+
+    # The cascade's table, from its button: delta measured to 4.669...
+    tab.evaluate("document.getElementById('orbitTable').click()")
+    tab.wait_for("document.querySelectorAll('#cascadeTables tr').length > 5")
+    table = tab.evaluate("document.getElementById('cascadeTables').textContent + ' ' + "
+                         "document.getElementById('cascadeAbout').textContent")
+    check("\u03b4" in table and "4.669" in table and "double" in table,
+          "cascade table: \u03b4 with the digits 4.669, and the arithmetic it was computed in")
+    tab.evaluate("document.getElementById('cascadeClose').click()")
+
+
 def open_page(browser, site, isolated):
     server = make_server(site, 0, isolated)
     threading.Thread(target=server.serve_forever, daemon=True).start()
@@ -285,6 +393,8 @@ def open_page(browser, site, isolated):
 
 def main():
     site, tool, orbit_tool = sys.argv[1], sys.argv[2], sys.argv[3]
+    # The native recording of the page's orbit picture, built beside the engine's.
+    picture_tool = os.path.join(os.path.dirname(orbit_tool), "tarvel_orbit_picture_reference")
     browser = Chromium()
     try:
         server, tab = open_page(browser, site, isolated=True)
@@ -300,6 +410,7 @@ def main():
         slow_motion_is_paced(tab, {**base, "r": "3.2", "slowMotion": True})
         bad_input(tab)
         orbit_counts(tab, orbit_tool, "threads")
+        orbit_picture(tab, picture_tool, orbit_tool)
         tab.evaluate("1")
         errors = tab.console_errors()
         check(not errors, "isolated page: no console errors" + (f" {errors}" if errors else ""))
