@@ -6,6 +6,9 @@
 //   tarvel_orbit_picture_reference WIDTH HEIGHT OUT.bin [ZOOM X0 Y0 X1 Y1]...
 //
 // Actions, in order: ZOOM (a drag from X0, Y0 to X1, Y1), BACK, MARKS (F).
+// Prints the time of the picture (computed, recorded and written as bytes) in
+// milliseconds, for benchmarks.
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -36,7 +39,10 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    const auto start = std::chrono::steady_clock::now();
     const std::vector<std::uint8_t> bytes = view.Paint(std::nullopt, std::nullopt);
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    std::cout << took.count() << "\n";
     std::ofstream out(argv[3], std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));

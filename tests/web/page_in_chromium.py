@@ -289,7 +289,8 @@ def orbit_bytes(tab):
 
 def orbit_native_bytes(tool, width, height, actions):
     with tempfile.NamedTemporaryFile(suffix=".bin") as out:
-        subprocess.run([tool, str(width), str(height), out.name, *map(str, actions)], check=True)
+        subprocess.run([tool, str(width), str(height), out.name, *map(str, actions)], check=True,
+                       stdout=subprocess.DEVNULL)
         return out.read()
 
 
@@ -312,7 +313,40 @@ def orbit_settle(tab, drawn):
     tab.wait_for(f"window.tarvelOrbitView.state.picturesDrawn > {drawn} && {ORBIT_IDLE}", 60000)
 
 
-def orbit_picture(tab, picture_tool, orbit_tool):
+def orbit_pixels_as_desktop(tab, desktop_tool, picture, width, height):
+    """The canvas's pixels of the picture equal the desktop backend's
+    (QtPainter on a QImage) painting the same bytes, outside the texts."""
+    with tempfile.NamedTemporaryFile(suffix=".bin") as listing, \
+            tempfile.NamedTemporaryFile(suffix=".rgba") as out:
+        listing.write(picture)
+        listing.flush()
+        boxes = subprocess.run([desktop_tool, listing.name, str(width), str(height), out.name],
+                               check=True, capture_output=True, text=True,
+                               env={**os.environ, "QT_QPA_PLATFORM": "offscreen"}).stdout
+        desktop_pixels = out.read()
+    page = base64.b64decode(tab.evaluate("""(() => {
+        const canvas = document.getElementById("orbitCanvas");
+        const pixels = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+        let text = "";
+        for (let i = 0; i < pixels.length; i += 0x8000)
+            text += String.fromCharCode.apply(null, pixels.subarray(i, i + 0x8000));
+        return btoa(text);
+    })()"""))
+    text = bytearray(width * height)
+    for line in boxes.splitlines():
+        x, y, w, h = (float(v) for v in line.split())
+        # A glyph may overhang its box by a pixel or two.
+        for row in range(max(0, int(y) - 2), min(height, int(y + h) + 3)):
+            left, right = max(0, int(x) - 2), min(width, int(x + w) + 3)
+            text[row * width + left:row * width + right] = b"\1" * (right - left)
+    differ = sum(1 for i in range(width * height)
+                 if not text[i] and page[4 * i:4 * i + 3] != desktop_pixels[4 * i:4 * i + 3])
+    check(len(page) == len(desktop_pixels) and differ == 0,
+          f"orbit picture: the canvas's pixels are the desktop painter's outside text "
+          f"({differ} differ)")
+
+
+def orbit_picture(tab, picture_tool, orbit_tool, desktop_tool):
     """The page's picture (its display list, recorded in the worker) equals
     the native recording of the same state byte for byte: every pixel of the
     diagram and the strip, every line, and every text and where it goes. The
@@ -326,6 +360,20 @@ def orbit_picture(tab, picture_tool, orbit_tool):
     check(first == orbit_native_bytes(picture_tool, width, height, []),
           f"orbit picture {width} x {height}: the page's display list is the native one, byte for byte")
     caption = tab.evaluate("window.tarvelOrbitView.state.info.caption")
+    orbit_pixels_as_desktop(tab, desktop_tool, first, width, height)
+
+    # F: the cascade's marks, painted as the desktop paints them. (Their list
+    # is not compared with the native one: the page measures the cascade in
+    # double, an x86 desktop in long double.)
+    drawn = tab.evaluate("window.tarvelOrbitView.state.picturesDrawn")
+    tab.evaluate("document.getElementById('orbitMarks').click()")
+    orbit_settle(tab, drawn)
+    marked = orbit_bytes(tab)
+    check(len(marked) > len(first), "orbit picture: F adds the cascade's marks")
+    orbit_pixels_as_desktop(tab, desktop_tool, marked, width, height)
+    drawn = tab.evaluate("window.tarvelOrbitView.state.picturesDrawn")
+    tab.evaluate("document.getElementById('orbitMarks').click()")
+    orbit_settle(tab, drawn)
 
     # A drag zooms to its rectangle; the mouse then leaves, so that the status
     # line has no readout.
@@ -395,6 +443,7 @@ def main():
     site, tool, orbit_tool = sys.argv[1], sys.argv[2], sys.argv[3]
     # The native recording of the page's orbit picture, built beside the engine's.
     picture_tool = os.path.join(os.path.dirname(orbit_tool), "tarvel_orbit_picture_reference")
+    orbit_desktop_tool = os.path.join(os.path.dirname(tool), "tarvel_orbit_desktop_reference")
     browser = Chromium()
     try:
         server, tab = open_page(browser, site, isolated=True)
@@ -410,7 +459,7 @@ def main():
         slow_motion_is_paced(tab, {**base, "r": "3.2", "slowMotion": True})
         bad_input(tab)
         orbit_counts(tab, orbit_tool, "threads")
-        orbit_picture(tab, picture_tool, orbit_tool)
+        orbit_picture(tab, picture_tool, orbit_tool, orbit_desktop_tool)
         tab.evaluate("1")
         errors = tab.console_errors()
         check(not errors, "isolated page: no console errors" + (f" {errors}" if errors else ""))

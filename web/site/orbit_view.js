@@ -62,7 +62,9 @@
   function show(answer) {
     const canvas = $("orbitCanvas");
     const context = canvas.getContext("2d");
+    const start = performance.now();
     tarvelCanvas.paintDisplayList(context, answer.bytes);
+    state.lastPaintMs = performance.now() - start;
     state.info = answer.info;
     state.lastMs = answer.ms;
     state.lastBytes = answer.bytes;
@@ -248,5 +250,14 @@
   };
   const idle = () => !state.busy && !state.dirty && state.actions.length === 0;
 
-  window.tarvelOrbitView = { open, state, act, ACT, showCascade, lastBytes, idle };
+  // The picture at a size of its own (benchmarks): the panel's fit no more.
+  function resize(width, height) {
+    const canvas = $("orbitCanvas");
+    canvas.width = width;
+    canvas.height = height;
+    state.size = { width, height };
+    act(ACT.SIZE, width, height);
+  }
+
+  window.tarvelOrbitView = { open, state, act, ACT, showCascade, lastBytes, idle, resize };
 })();
