@@ -32,7 +32,10 @@ bool Inside(const PixelRect& r, PagePoint p) {
 std::string JsonRow(const std::vector<std::string>& cells) {
     std::string row = "[";
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        row += (i ? "," : "") + JsonQuote(cells[i]);
+        if (i > 0) {
+            row += ',';
+        }
+        row += JsonQuote(cells[i]);
     }
     return row + "]";
 }
@@ -40,7 +43,10 @@ std::string JsonRow(const std::vector<std::string>& cells) {
 std::string JsonRows(const std::vector<std::vector<std::string>>& rows) {
     std::string text = "[";
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        text += (i ? "," : "") + JsonRow(rows[i]);
+        if (i > 0) {
+            text += ',';
+        }
+        text += JsonRow(rows[i]);
     }
     return text + "]";
 }

@@ -259,5 +259,12 @@
     act(ACT.SIZE, width, height);
   }
 
-  window.tarvelOrbitView = { open, state, act, ACT, showCascade, lastBytes, idle, resize };
+  // The dialog ran r from x(0): the dashed marker goes there and the diagram
+  // is drawn from that x(0), as on the desktop.
+  function dialogRan(form) {
+    const r = Number(form.r), x0 = Number(form.x0);
+    if (Number.isFinite(r) && Number.isFinite(x0)) act(ACT.DIALOG_RUN, r, x0);
+  }
+
+  window.tarvelOrbitView = { open, state, act, ACT, showCascade, lastBytes, idle, resize, dialogRan };
 })();

@@ -117,6 +117,8 @@ async function runFormat(format) {
   writeForm(reading.form);
   if (reading.focus) { const box = $(reading.focus); box.focus(); box.select(); }
   if (!run || run.error) return;
+  // The orbit diagram marks the run's r and draws from its x(0).
+  if (window.tarvelOrbitView) window.tarvelOrbitView.dialogRan(reading.form);
   showRun(run, runId);
 }
 
