@@ -35,7 +35,13 @@ const char* Answer(std::string text) {
 
 // ---- the orbit diagram's picture ----
 tarvel::PageOrbitView& OrbitView() {
-    static tarvel::PageOrbitView view;
+    static tarvel::PageOrbitView view = [] {
+        tarvel::PageOrbitView made;
+#ifndef __EMSCRIPTEN_PTHREADS__
+        made.SetThreads(1);  // the build without threads computes in the worker alone
+#endif
+        return made;
+    }();
     return view;
 }
 

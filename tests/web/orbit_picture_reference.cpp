@@ -5,7 +5,8 @@
 //
 //   tarvel_orbit_picture_reference WIDTH HEIGHT OUT.bin [ZOOM X0 Y0 X1 Y1]...
 //
-// Actions, in order: ZOOM (a drag from X0, Y0 to X1, Y1), BACK, MARKS (F).
+// Actions, in order: ZOOM (a drag from X0, Y0 to X1, Y1), RUN R X0 (the
+// dialog's run), BACK, MARKS (F).
 // Prints the time of the picture (computed, recorded and written as bytes) in
 // milliseconds, for benchmarks.
 #include <chrono>
@@ -19,7 +20,7 @@
 int main(int argc, char** argv) {
     if (argc < 4) {
         std::cerr << "usage: " << argv[0]
-                  << " WIDTH HEIGHT OUT.bin [ZOOM X0 Y0 X1 Y1 | BACK | MARKS]...\n";
+                  << " WIDTH HEIGHT OUT.bin [ZOOM X0 Y0 X1 Y1 | RUN R X0 | BACK | MARKS]...\n";
         return 2;
     }
     tarvel::PageOrbitView view;
@@ -30,6 +31,10 @@ int main(int argc, char** argv) {
             view.ZoomToRectangle({std::atoi(argv[at + 1]), std::atoi(argv[at + 2])},
                                  {std::atoi(argv[at + 3]), std::atoi(argv[at + 4])});
             at += 4;
+        } else if (action == "RUN" && at + 2 < argc) {
+            view.SetDialogRun(std::strtod(argv[at + 1], nullptr),
+                              std::strtod(argv[at + 2], nullptr));
+            at += 2;
         } else if (action == "BACK") {
             view.Back();
         } else if (action == "MARKS") {

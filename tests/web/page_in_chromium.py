@@ -346,19 +346,28 @@ def orbit_pixels_as_desktop(tab, desktop_tool, picture, width, height):
           f"({differ} differ)")
 
 
+def orbit_first_picture(tab, picture_tool, path):
+    """Opens the diagram after the dialog's run of r = 3.8 from 0.9 (its
+    marker dashed); its first picture is the native recording's."""
+    tab.evaluate("window.tarvelOrbitView.dialogRan({r: '3.8', x0: '0.9'}); window.scrollTo(0, 0);"
+                 "document.getElementById('orbitButton').click()")
+    orbit_settle(tab, 0)
+    width, height = tab.evaluate("[window.tarvelOrbitView.state.size.width, "
+                                 "window.tarvelOrbitView.state.size.height]")
+    first = orbit_bytes(tab)
+    check(first == orbit_native_bytes(picture_tool, width, height, ["RUN", 3.8, 0.9]),
+          f"{path}: orbit picture {width} x {height}: the page's display list is the native one, "
+          "byte for byte")
+    return first, width, height
+
+
 def orbit_picture(tab, picture_tool, orbit_tool, desktop_tool):
     """The page's picture (its display list, recorded in the worker) equals
     the native recording of the same state byte for byte: every pixel of the
     diagram and the strip, every line, and every text and where it goes. The
     canvas then paints those bytes; what it makes of them is the canvas
     backend's (canvas_painter_test.js checks its pixel rule)."""
-    tab.evaluate("window.scrollTo(0, 0); document.getElementById('orbitButton').click()")
-    orbit_settle(tab, 0)
-    width, height = tab.evaluate("[window.tarvelOrbitView.state.size.width, "
-                                 "window.tarvelOrbitView.state.size.height]")
-    first = orbit_bytes(tab)
-    check(first == orbit_native_bytes(picture_tool, width, height, []),
-          f"orbit picture {width} x {height}: the page's display list is the native one, byte for byte")
+    first, width, height = orbit_first_picture(tab, picture_tool, "threads")
     caption = tab.evaluate("window.tarvelOrbitView.state.info.caption")
     orbit_pixels_as_desktop(tab, desktop_tool, first, width, height)
 
@@ -395,7 +404,7 @@ def orbit_picture(tab, picture_tool, orbit_tool, desktop_tool):
     orbit_settle(tab, drawn)
     zoomed = tab.evaluate("window.tarvelOrbitView.state.info")
     check(zoomed["caption"] != caption and orbit_bytes(tab) == orbit_native_bytes(
-        picture_tool, width, height, ["ZOOM", *start, *end]),
+        picture_tool, width, height, ["RUN", 3.8, 0.9, "ZOOM", *start, *end]),
         f"orbit picture: a drag zooms to {zoomed['caption']!r}, as natively, byte for byte")
 
     # The zoomed view's counts are the native engine's.
@@ -471,6 +480,7 @@ def main():
         values_listing(tab, tool)
         compare_plot(tab, tool, base, FORMAT_WAVE, "plain page: wave plot")
         orbit_counts(tab, orbit_tool, "one thread")
+        orbit_first_picture(tab, picture_tool, "one thread")
         tab.evaluate("1")
         errors = tab.console_errors()
         check(not errors, "plain page: no console errors" + (f" {errors}" if errors else ""))

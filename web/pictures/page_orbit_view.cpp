@@ -244,9 +244,7 @@ bool PageOrbitView::EnsureDiagram() {
         return m_drawn.has_value();
     }
     try {
-        // The worker is this computation's thread: one thread here, the
-        // engine's own helpers where the page is cross-origin isolated.
-        std::optional<OrbitDiagram> diagram = ComputeOrbitDiagram(request, {}, 0);
+        std::optional<OrbitDiagram> diagram = ComputeOrbitDiagram(request, {}, m_threads);
         if (diagram) {
             m_density = OrbitDensityPixels(*diagram);
             m_strip = OrbitLyapunovPixels(diagram->lyapunov, kStripHeight, diagram->escape);

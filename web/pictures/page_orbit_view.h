@@ -59,6 +59,9 @@ class PageOrbitView {
     void StepMap(int steps);
     std::string ChooseMap(MapChoice choice, const std::string& text);
     const CurrentMap& Map() const { return m_map; }
+    // The engine's threads: 0, one per core (the default); 1 where the page
+    // has no threads.
+    void SetThreads(int threads) { m_threads = threads; }
     // The dialog's last run.
     void SetDialogRun(double r, double x0);
     // The r of the column under the point (diagram or strip), if any.
@@ -98,6 +101,7 @@ class PageOrbitView {
     std::optional<double> m_markerR;
     bool m_cascadeMarks = false;
     bool m_outOfMemory = false;
+    int m_threads = 0;
     std::optional<OrbitDiagram> m_drawn;
     PaintImage m_density;
     PaintImage m_strip;
