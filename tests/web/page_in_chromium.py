@@ -15,7 +15,8 @@ headers (the engine's threaded build) and without (the single-threaded one).
 - the orbit diagram's picture (its display list, recorded in the worker) is
   the native recording's byte for byte, also after a drag's zoom; the zoomed
   view's counts are the native engine's; Backspace returns to the first view;
-  the cascade table shows delta's digits 4.669;
+  the cascade table shows delta's digits 4.669; the map chooser gives the
+  parser's message and keeps the map;
 
 usage: page_in_chromium.py SITE_DIR DESKTOP_REFERENCE_TOOL ORBIT_REFERENCE_TOOL
 """
@@ -439,6 +440,34 @@ def orbit_picture(tab, picture_tool, orbit_tool, desktop_tool):
     tab.evaluate("document.getElementById('cascadeClose').click()")
 
 
+def orbit_map_chooser(tab):
+    """A formula that does not parse gets the parser's message live and keeps
+    the map; the chooser stays on Formula, so the corrected text takes; M
+    steps on round the list."""
+    def typed(text):
+        drawn = tab.evaluate("window.tarvelOrbitView.state.picturesDrawn")
+        tab.evaluate(f"""(() => {{ const field = document.getElementById('orbitMapText');
+            field.value = {json.dumps(text)}; field.dispatchEvent(new Event('input')); }})()""")
+        orbit_settle(tab, drawn)
+        return (tab.evaluate("document.getElementById('orbitMapMessage').textContent"),
+                tab.evaluate("window.tarvelOrbitView.state.info.caption"))
+
+    tab.evaluate("""(() => { const chooser = document.getElementById('orbitMap');
+        chooser.value = '5'; chooser.dispatchEvent(new Event('change')); })()""")
+    message, caption = typed("r*x*(1-y)")
+    check(message == "unknown name 'y' at 8" and caption.startswith("Orbit Diagram: r from"),
+          f"map chooser: a wrong formula gets {message!r} and keeps the logistic map")
+    message, caption = typed("r*sin(pi*x)")
+    check(message == "" and "r*sin(pi*x) map" in caption,
+          f"map chooser: the corrected formula takes ({caption!r})")
+    drawn = tab.evaluate("window.tarvelOrbitView.state.picturesDrawn")
+    tab.evaluate("document.getElementById('orbitCanvas').focus()")
+    orbit_key(tab, "m", "KeyM", 77)
+    orbit_settle(tab, drawn)
+    check(tab.evaluate("document.getElementById('orbitMap').value") == "0",
+          "map chooser: M steps from Formula round to Logistic")
+
+
 def open_page(browser, site, isolated):
     server = make_server(site, 0, isolated)
     threading.Thread(target=server.serve_forever, daemon=True).start()
@@ -469,6 +498,7 @@ def main():
         bad_input(tab)
         orbit_counts(tab, orbit_tool, "threads")
         orbit_picture(tab, picture_tool, orbit_tool, orbit_desktop_tool)
+        orbit_map_chooser(tab)
         tab.evaluate("1")
         errors = tab.console_errors()
         check(not errors, "isolated page: no console errors" + (f" {errors}" if errors else ""))

@@ -65,6 +65,9 @@
     const start = performance.now();
     tarvelCanvas.paintDisplayList(context, answer.bytes);
     state.lastPaintMs = performance.now() - start;
+    // The chooser follows the map when it changes (M, Shift+M), not while a
+    // typed z or formula that did not parse leaves the map as it was.
+    if (!state.info || state.info.map !== answer.info.map) $("orbitMap").value = String(answer.info.map);
     state.info = answer.info;
     state.lastMs = answer.ms;
     state.lastBytes = answer.bytes;
@@ -72,7 +75,6 @@
     $("orbitTitle").textContent = answer.info.caption;
     canvas.setAttribute("aria-label", answer.info.description);
     $("orbitStatus").textContent = answer.info.status;
-    $("orbitMap").value = String(answer.info.map);
     $("orbitBack").disabled = !answer.info.canGoBack;
     $("orbitMarks").setAttribute("aria-pressed", String(answer.info.cascadeMarks));
     showMapField();
