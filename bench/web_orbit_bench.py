@@ -7,6 +7,13 @@ Both times are taken around the computation alone: in the page's worker,
 and by the native reference program. Prints
 medians and ratios.
 
+The whole painted diagram too: in the page, from the action to the picture
+on the canvas (the worker computes and records it, the page replays its
+bytes), with the replay alone beside it; natively, the same picture computed
+and recorded by tarvel_orbit_picture_reference, built beside
+NATIVE_ORBIT_REFERENCE. The machine may be loaded: the ratios, taken in the
+same minutes, are what to read.
+
 usage: web_orbit_bench.py SITE_DIR NATIVE_ORBIT_REFERENCE [REPETITIONS]
 (NATIVE_ORBIT_REFERENCE: tarvel_orbit_reference of an optimised native build,
 e.g. cmake -S . -B build/web-bench-native -G Ninja -DTARVEL_WITH_QT=OFF
@@ -37,11 +44,59 @@ def native_ms(tool, threads):
         return float(printed)
 
 
+# The picture whose diagram is 1,200 x 700: the window's margins around it.
+PICTURE_WIDTH, PICTURE_HEIGHT = WIDTH + 64 + 20, HEIGHT + 10 + 8 + 72 + 24 + 24
+
+
+def native_picture_ms(tool):
+    with tempfile.NamedTemporaryFile(suffix=".bin") as out:
+        printed = subprocess.run([tool, str(PICTURE_WIDTH), str(PICTURE_HEIGHT), out.name],
+                                 check=True, capture_output=True, text=True).stdout
+        return float(printed)
+
+
+# Fewer iterations, then the 1,000 + 1,000 again: the second is timed from the
+# action to its picture on the canvas.
+PAINTED = """(async () => {
+    const view = window.tarvelOrbitView;
+    const settled = (drawn) => new Promise((resolve) => {
+        const poll = () => (view.state.picturesDrawn > drawn && view.idle()
+                            ? resolve() : setTimeout(poll, 0));
+        poll();
+    });
+    let drawn = view.state.picturesDrawn;
+    view.act(view.ACT.FEWER);
+    await settled(drawn);
+    drawn = view.state.picturesDrawn;
+    const start = performance.now();
+    view.act(view.ACT.MORE);
+    await settled(drawn);
+    return [performance.now() - start, view.state.lastPaintMs];
+})()"""
+
+
+def painted(tab, picture_tool, repetitions):
+    tab.evaluate("document.getElementById('orbitButton').click()")
+    tab.wait_for("window.tarvelOrbitView.state.picturesDrawn > 0 && window.tarvelOrbitView.idle()",
+                 120000)
+    tab.evaluate(f"window.tarvelOrbitView.resize({PICTURE_WIDTH}, {PICTURE_HEIGHT})")
+    tab.wait_for("window.tarvelOrbitView.idle()", 120000)
+    page, replay, native = [], [], []
+    for _ in range(repetitions):
+        total, paint = tab.evaluate(PAINTED, 120000)
+        page.append(total)
+        replay.append(paint)
+        native.append(native_picture_ms(picture_tool))
+    return statistics.median(page), statistics.median(replay), statistics.median(native)
+
+
 def main():
     site, tool = sys.argv[1], sys.argv[2]
     repetitions = int(sys.argv[3]) if len(sys.argv) > 3 else 7
     browser = Chromium()
     results = {}
+    pictures = None
+    picture_tool = os.path.join(os.path.dirname(tool), "tarvel_orbit_picture_reference")
     try:
         for isolated, label, threads in ((False, "one thread", 1), (True, "threads", 0)):
             server = make_server(site, 0, isolated)
@@ -56,12 +111,20 @@ def main():
                     f"{ITERATIONS}).then(a => a.ms)".replace("'", '"'), 120000))
                 native.append(native_ms(tool, threads))
             results[label] = (statistics.median(page), statistics.median(native))
+            if isolated and os.path.exists(picture_tool):
+                pictures = painted(tab, picture_tool, repetitions)
             server.shutdown()
     finally:
         browser.close()
     for label, (page_ms, native_ms_) in results.items():
         print(f"orbit diagram {WIDTH} x {HEIGHT}, {label} (median of {repetitions}): "
               f"page {page_ms:.0f} ms, native {native_ms_:.0f} ms, ratio {page_ms / native_ms_:.2f}")
+    if pictures:
+        page_ms, replay_ms, native_ms_ = pictures
+        print(f"painted orbit diagram {WIDTH} x {HEIGHT} in a {PICTURE_WIDTH} x {PICTURE_HEIGHT} "
+              f"picture, threads (median of {repetitions}): page {page_ms:.0f} ms from the action "
+              f"to the canvas (its replay {replay_ms:.1f} ms), native computed and recorded "
+              f"{native_ms_:.0f} ms, ratio {page_ms / native_ms_:.2f}")
     return 0
 
 

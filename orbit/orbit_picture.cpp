@@ -1,25 +1,22 @@
 #include "orbit_picture.h"
 
-#include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "orbit_preview.h"
 
 namespace tarvel {
 
-std::uint8_t OrbitGreyLevel(std::uint32_t count, std::uint32_t maxCount) {
-    if (count == 0) {
-        return 255;
-    }
-    if (maxCount <= 1) {
-        return kOrbitBusiestGrey;
-    }
-    const double depth = std::log(static_cast<double>(std::min(count, maxCount))) /
-                         std::log(static_cast<double>(maxCount));
-    const double grey = kOrbitSingleVisitGrey - depth * (kOrbitSingleVisitGrey - kOrbitBusiestGrey);
-    return static_cast<std::uint8_t>(std::lround(std::clamp(grey, 0.0, 255.0)));
+namespace {
+
+std::uint32_t* Words(QImage& image) {
+    return reinterpret_cast<std::uint32_t*>(image.bits());
 }
+
+int Stride(const QImage& image) {
+    return static_cast<int>(image.bytesPerLine() / 4);
+}
+
+}  // namespace
 
 QImage OrbitDensityImage(const OrbitDiagram& diagram) {
     const int width = diagram.request.width;
@@ -29,30 +26,8 @@ QImage OrbitDensityImage(const OrbitDiagram& diagram) {
         return {};
     }
     QImage image(width, height, QImage::Format_RGB32);
-    if (image.isNull()) {
+    if (image.isNull() || !FillOrbitDensity(diagram, Words(image), Stride(image))) {
         return {};
-    }
-    const bool escapes = diagram.escape.size() == static_cast<std::size_t>(width);
-    const std::uint32_t maxCount = *std::max_element(diagram.counts.begin(), diagram.counts.end());
-    // Counts never exceed the plotted iterations; a table for the usual counts
-    // saves a logarithm per pixel.
-    std::vector<std::uint8_t> greys;
-    if (maxCount <= (1u << 16)) {
-        greys.resize(maxCount + 1);
-        for (std::uint32_t count = 0; count <= maxCount; ++count) {
-            greys[count] = OrbitGreyLevel(count, maxCount);
-        }
-    }
-    for (int row = 0; row < height; ++row) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
-        for (int column = 0; column < width; ++column) {
-            const std::uint32_t count = diagram.Count(column, row);
-            const int grey = greys.empty() ? OrbitGreyLevel(count, maxCount) : greys[count];
-            line[column] =
-                count == 0 && escapes && diagram.escape[static_cast<std::size_t>(column)] >= 0
-                    ? kOrbitEscapeColour
-                    : qRgb(grey, grey, grey);
-        }
     }
     return image;
 }
@@ -67,28 +42,7 @@ QImage OrbitLyapunovStrip(std::span<const double> lyapunov, int height,
     if (image.isNull()) {
         return {};
     }
-    image.fill(Qt::white);
-    const int zero = static_cast<int>(std::lround(OrbitStripOffset(0.0, height)));
-    for (int column = 0; column < width; ++column) {
-        const double lambda = lyapunov[static_cast<std::size_t>(column)];
-        if (static_cast<std::size_t>(column) < escape.size() &&
-            escape[static_cast<std::size_t>(column)] >= 0) {
-            for (int row = 0; row < height; ++row) {
-                reinterpret_cast<QRgb*>(image.scanLine(row))[column] = kOrbitEscapeColour;
-            }
-            continue;
-        }
-        if (std::isnan(lambda)) {
-            continue;
-        }
-        // NaN is out; the offset is clamped to 0..height, so the rounding
-        // below stays in range.
-        const int end = static_cast<int>(std::lround(OrbitStripOffset(lambda, height)));
-        const QRgb colour = lambda < 0 ? kOrbitOrderColour : kOrbitChaosColour;
-        for (int row = std::min(zero, end); row < std::max(zero, end) && row < height; ++row) {
-            reinterpret_cast<QRgb*>(image.scanLine(row))[column] = colour;
-        }
-    }
+    FillOrbitLyapunovStrip(lyapunov, height, escape, Words(image), Stride(image));
     return image;
 }
 

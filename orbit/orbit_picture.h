@@ -1,7 +1,7 @@
 #pragma once
-// The orbit diagram's pictures: the visit counts as grey levels, the Lyapunov
-// exponent as a strip of bars, and where an older picture goes while a new
-// view is being computed.
+// The orbit diagram's pictures as QImages (their pixels are
+// orbit_diagram_pixels.h's), and where an older picture goes while a new view
+// is being computed.
 
 #include <QImage>
 #include <QRect>
@@ -13,25 +13,15 @@
 #include <vector>
 
 #include "orbit_diagram.h"
+#include "orbit_diagram_pixels.h"
 #include "orbit_strip_scale.h"
 
 namespace tarvel {
-
-// The grey of a pixel visited `count` times when the busiest pixel has
-// `maxCount` visits: white for none; otherwise on a logarithmic scale from a
-// light grey for a single visit to near black for the busiest, so that a
-// stable cycle (all visits in a few pixels) is crisp and dark while a chaotic
-// band (visits spread thin) still shows its inner structure.
-std::uint8_t OrbitGreyLevel(std::uint32_t count, std::uint32_t maxCount);
-inline constexpr std::uint8_t kOrbitSingleVisitGrey = 205;
-inline constexpr std::uint8_t kOrbitBusiestGrey = 24;
 
 // The counts as grey levels in an image of the diagram's size; null for an
 // empty one. A column whose orbit left [0, 1] (diagram.escape) has
 // kOrbitEscapeColour where white would be: its counts are partly the clamp's.
 QImage OrbitDensityImage(const OrbitDiagram& diagram);
-// Columns whose orbit left [0, 1], in the diagram and the strip.
-inline constexpr QRgb kOrbitEscapeColour = 0xffe2d8f0;
 
 // One bar per column from the zero line to lambda: blue below zero (order),
 // red above (chaos), nothing for NaN; a column whose orbit left [0, 1]
@@ -39,8 +29,6 @@ inline constexpr QRgb kOrbitEscapeColour = 0xffe2d8f0;
 // elsewhere; the zero line is left to the window.
 QImage OrbitLyapunovStrip(std::span<const double> lyapunov, int height,
                           std::span<const int> escape = {});
-inline constexpr QRgb kOrbitOrderColour = 0xff2f5fb0;
-inline constexpr QRgb kOrbitChaosColour = 0xffc8302c;
 
 // Where the part of an older picture (of `shownView`, `shownSize` pixels) that
 // lies in `view` goes in `area`, which shows `view`: the source rectangle in

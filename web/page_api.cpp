@@ -4,10 +4,15 @@
 // Each text answer stays valid until the next call.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "help_text.h"
 #include "page_orbit.h"
+#include "page_orbit_view.h"
 #include "page_session.h"
 
 namespace {
@@ -27,6 +32,36 @@ const char* Answer(std::string text) {
     answer = std::move(text);
     return answer.c_str();
 }
+
+// ---- the orbit diagram's picture ----
+tarvel::PageOrbitView& OrbitView() {
+    static tarvel::PageOrbitView view = [] {
+        tarvel::PageOrbitView made;
+#ifndef __EMSCRIPTEN_PTHREADS__
+        made.SetThreads(1);  // the build without threads computes in the worker alone
+#endif
+        return made;
+    }();
+    return view;
+}
+
+std::vector<std::uint8_t>& OrbitPicture() {
+    static std::vector<std::uint8_t> bytes;
+    return bytes;
+}
+
+// A number from the page as an int: NaN as 0, the rest saturated.
+int Saturated(double value) {
+    if (!(value == value)) {
+        return 0;
+    }
+    return static_cast<int>(std::clamp(value, -1e9, 1e9));
+}
+
+std::optional<tarvel::PagePoint> PointIf(int has, int x, int y) {
+    return has ? std::optional<tarvel::PagePoint>(tarvel::PagePoint{x, y}) : std::nullopt;
+}
+// ---- end of the orbit diagram's picture ----
 
 }  // namespace
 
@@ -92,5 +127,84 @@ EMSCRIPTEN_KEEPALIVE const void* tarvel_orbit_period() {
 EMSCRIPTEN_KEEPALIVE const char* tarvel_help_text() {
     return tarvel::kHelpText;
 }
+
+// ---- the orbit diagram's picture -------------------------------------------
+// The page's actions on the diagram, by number: 1 zoom to the rectangle a, b
+// to c, d; 2 wheel at a, b by c notches; 3 pan by a, b steps; 4 back; 5 home;
+// 6 more and 7 fewer iterations; 8 the cascade's marks; 9 the map a steps on;
+// 10 the dialog's run of r = a from x(0) = b; 11 the picture's size a x b.
+// Returns 1 when the view changed.
+EMSCRIPTEN_KEEPALIVE int tarvel_orbit_view_act(int action, double a, double b, double c, double d) {
+    tarvel::PageOrbitView& view = OrbitView();
+    const auto point = [](double x, double y) {
+        return tarvel::PagePoint{Saturated(x), Saturated(y)};
+    };
+    switch (action) {
+        case 1:
+            return view.ZoomToRectangle(point(a, b), point(c, d)) ? 1 : 0;
+        case 2:
+            return view.WheelZoom(point(a, b), std::isfinite(c) ? c : 0) ? 1 : 0;
+        case 3:
+            return view.Pan(Saturated(a), Saturated(b)) ? 1 : 0;
+        case 4:
+            return view.Back() ? 1 : 0;
+        case 5:
+            return view.Home() ? 1 : 0;
+        case 6:
+            view.MoreIterations();
+            return 0;
+        case 7:
+            view.FewerIterations();
+            return 0;
+        case 8:
+            view.ToggleCascadeMarks();
+            return 0;
+        case 9:
+            view.StepMap(Saturated(a));
+            return 1;
+        case 10:
+            view.SetDialogRun(a, b);
+            return 0;
+        case 11:
+            return view.Resize(Saturated(a), Saturated(b)) ? 1 : 0;
+        default:
+            return 0;
+    }
+}
+
+// The map chooser: a choice (0 Logistic ... 5 Formula) and its typed z or
+// formula; the message of a wrong one, else empty.
+EMSCRIPTEN_KEEPALIVE const char* tarvel_orbit_view_choose_map(int choice, const char* text) {
+    if (choice < 0 || choice >= tarvel::kMapChoiceCount) {
+        return Answer("");
+    }
+    return Answer(OrbitView().ChooseMap(static_cast<tarvel::MapChoice>(choice), text ? text : ""));
+}
+
+// The picture now as display-list bytes (its size by tarvel_orbit_view_size),
+// with the mouse at x, y when `hasMouse` and a drag from dragX, dragY.
+EMSCRIPTEN_KEEPALIVE const void* tarvel_orbit_view_paint(int hasMouse, int x, int y, int hasDrag,
+                                                         int dragX, int dragY) {
+    OrbitPicture() = OrbitView().Paint(PointIf(hasMouse, x, y), PointIf(hasDrag, dragX, dragY));
+    return OrbitPicture().data();
+}
+
+EMSCRIPTEN_KEEPALIVE int tarvel_orbit_view_size() {
+    return static_cast<int>(OrbitPicture().size());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tarvel_orbit_view_info(int hasMouse, int x, int y) {
+    return Answer(OrbitView().Info(PointIf(hasMouse, x, y)));
+}
+
+// The r of the column under x, y, or NaN.
+EMSCRIPTEN_KEEPALIVE double tarvel_orbit_view_column_r(int x, int y) {
+    return OrbitView().ColumnR({x, y}).value_or(std::nan(""));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tarvel_orbit_view_cascade() {
+    return Answer(OrbitView().CascadeTable());
+}
+// ---- end of the orbit diagram's picture -------------------------------------
 
 }  // extern "C"

@@ -12,6 +12,11 @@ headers (the engine's threaded build) and without (the single-threaded one).
 
 - the orbit diagram computed in the page's worker has the native engine's
   counts and periods bit for bit, and lambda within 1 ulp, for three views;
+- the orbit diagram's picture (its display list, recorded in the worker) is
+  the native recording's byte for byte, also after a drag's zoom; the zoomed
+  view's counts are the native engine's; Backspace returns to the first view;
+  the cascade table shows delta's digits 4.669; the map chooser gives the
+  parser's message and keeps the map;
 
 usage: page_in_chromium.py SITE_DIR DESKTOP_REFERENCE_TOOL ORBIT_REFERENCE_TOOL
 """
@@ -274,6 +279,195 @@ def orbit_counts(tab, tool, path):
               f"{ulps} ulp")
 
 
+# ---- the orbit diagram's picture -------------------------------------------
+
+ORBIT_IDLE = "window.tarvelOrbitView.idle()"
+
+
+def orbit_bytes(tab):
+    return base64.b64decode(tab.evaluate("window.tarvelOrbitView.lastBytes()"))
+
+
+def orbit_native_bytes(tool, width, height, actions):
+    with tempfile.NamedTemporaryFile(suffix=".bin") as out:
+        subprocess.run([tool, str(width), str(height), out.name, *map(str, actions)], check=True,
+                       stdout=subprocess.DEVNULL)
+        return out.read()
+
+
+def orbit_mouse(tab, kind, x, y, button="left"):
+    """A mouse event at the picture's pixel x, y (the canvas shown 1:1)."""
+    box = tab.evaluate("(() => { const b = document.getElementById('orbitCanvas')"
+                       ".getBoundingClientRect(); return [b.left, b.top]; })()")
+    tab.send("Input.dispatchMouseEvent", {"type": kind, "x": box[0] + x + 0.5, "y": box[1] + y + 0.5,
+                                          "button": button, "clickCount": 1})
+
+
+def orbit_key(tab, key, code, key_code):
+    for kind in ("rawKeyDown", "keyUp"):
+        tab.send("Input.dispatchKeyEvent", {"type": kind, "key": key, "code": code,
+                                            "windowsVirtualKeyCode": key_code})
+
+
+def orbit_settle(tab, drawn):
+    """Waits for a picture after the `drawn`-th with nothing more on its way."""
+    tab.wait_for(f"window.tarvelOrbitView.state.picturesDrawn > {drawn} && {ORBIT_IDLE}", 60000)
+
+
+def orbit_pixels_as_desktop(tab, desktop_tool, picture, width, height):
+    """The canvas's pixels of the picture equal the desktop backend's
+    (QtPainter on a QImage) painting the same bytes, outside the texts."""
+    with tempfile.NamedTemporaryFile(suffix=".bin") as listing, \
+            tempfile.NamedTemporaryFile(suffix=".rgba") as out:
+        listing.write(picture)
+        listing.flush()
+        boxes = subprocess.run([desktop_tool, listing.name, str(width), str(height), out.name],
+                               check=True, capture_output=True, text=True,
+                               env={**os.environ, "QT_QPA_PLATFORM": "offscreen"}).stdout
+        desktop_pixels = out.read()
+    page = base64.b64decode(tab.evaluate("""(() => {
+        const canvas = document.getElementById("orbitCanvas");
+        const pixels = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+        let text = "";
+        for (let i = 0; i < pixels.length; i += 0x8000)
+            text += String.fromCharCode.apply(null, pixels.subarray(i, i + 0x8000));
+        return btoa(text);
+    })()"""))
+    text = bytearray(width * height)
+    for line in boxes.splitlines():
+        x, y, w, h = (float(v) for v in line.split())
+        # A glyph may overhang its box by a pixel or two.
+        for row in range(max(0, int(y) - 2), min(height, int(y + h) + 3)):
+            left, right = max(0, int(x) - 2), min(width, int(x + w) + 3)
+            text[row * width + left:row * width + right] = b"\1" * (right - left)
+    differ = sum(1 for i in range(width * height)
+                 if not text[i] and page[4 * i:4 * i + 3] != desktop_pixels[4 * i:4 * i + 3])
+    check(len(page) == len(desktop_pixels) and differ == 0,
+          f"orbit picture: the canvas's pixels are the desktop painter's outside text "
+          f"({differ} differ)")
+
+
+def orbit_first_picture(tab, picture_tool, path):
+    """Opens the diagram after the dialog's run of r = 3.8 from 0.9 (its
+    marker dashed); its first picture is the native recording's."""
+    tab.evaluate("window.tarvelOrbitView.dialogRan({r: '3.8', x0: '0.9'}); window.scrollTo(0, 0);"
+                 "document.getElementById('orbitButton').click()")
+    orbit_settle(tab, 0)
+    width, height = tab.evaluate("[window.tarvelOrbitView.state.size.width, "
+                                 "window.tarvelOrbitView.state.size.height]")
+    first = orbit_bytes(tab)
+    check(first == orbit_native_bytes(picture_tool, width, height, ["RUN", 3.8, 0.9]),
+          f"{path}: orbit picture {width} x {height}: the page's display list is the native one, "
+          "byte for byte")
+    return first, width, height
+
+
+def orbit_picture(tab, picture_tool, orbit_tool, desktop_tool):
+    """The page's picture (its display list, recorded in the worker) equals
+    the native recording of the same state byte for byte: every pixel of the
+    diagram and the strip, every line, and every text and where it goes. The
+    canvas then paints those bytes; what it makes of them is the canvas
+    backend's (canvas_painter_test.js checks its pixel rule)."""
+    first, width, height = orbit_first_picture(tab, picture_tool, "threads")
+    caption = tab.evaluate("window.tarvelOrbitView.state.info.caption")
+    orbit_pixels_as_desktop(tab, desktop_tool, first, width, height)
+
+    # F: the cascade's marks, painted as the desktop paints them. (Their list
+    # is not compared with the native one: the page measures the cascade in
+    # double, an x86 desktop in long double.)
+    drawn = tab.evaluate("window.tarvelOrbitView.state.picturesDrawn")
+    tab.evaluate("document.getElementById('orbitMarks').click()")
+    orbit_settle(tab, drawn)
+    marked = orbit_bytes(tab)
+    check(len(marked) > len(first), "orbit picture: F adds the cascade's marks")
+    orbit_pixels_as_desktop(tab, desktop_tool, marked, width, height)
+    drawn = tab.evaluate("window.tarvelOrbitView.state.picturesDrawn")
+    tab.evaluate("document.getElementById('orbitMarks').click()")
+    orbit_settle(tab, drawn)
+
+    # A drag zooms to its rectangle; the mouse then leaves, so that the status
+    # line has no readout.
+    area = tab.evaluate("window.tarvelOrbitView.state.info.area")
+    start = (area[0] + area[2] // 2, area[1] + area[3] // 4)
+    end = (start[0] + area[2] // 5, start[1] + area[3] // 3)
+    tab.evaluate("document.getElementById('orbitCanvas').scrollIntoView({block: 'start'})")
+    drawn = tab.evaluate("window.tarvelOrbitView.state.picturesDrawn")
+    orbit_mouse(tab, "mouseMoved", *start, button="none")
+    orbit_mouse(tab, "mousePressed", *start)
+    orbit_mouse(tab, "mouseMoved", (start[0] + end[0]) // 2, (start[1] + end[1]) // 2)
+    orbit_mouse(tab, "mouseMoved", *end)
+    orbit_mouse(tab, "mouseReleased", *end)
+    orbit_mouse(tab, "mouseMoved", -40, -40, button="none")
+    orbit_settle(tab, drawn)
+    tab.wait_for(f"!window.tarvelOrbitView.state.mouse && {ORBIT_IDLE}")
+    drawn = tab.evaluate("window.tarvelOrbitView.state.picturesDrawn")
+    tab.evaluate("window.tarvelOrbitView.act(0)")  # one more picture, of the settled state
+    orbit_settle(tab, drawn)
+    zoomed = tab.evaluate("window.tarvelOrbitView.state.info")
+    check(zoomed["caption"] != caption and orbit_bytes(tab) == orbit_native_bytes(
+        picture_tool, width, height, ["RUN", 3.8, 0.9, "ZOOM", *start, *end]),
+        f"orbit picture: a drag zooms to {zoomed['caption']!r}, as natively, byte for byte")
+
+    # The zoomed view's counts are the native engine's.
+    view = zoomed["view"]
+    bounds = json.dumps(view)
+    answer = tab.evaluate(f"window.tarvelPage.orbitFor({bounds}, {zoomed['area'][2]}, "
+                          f"{zoomed['area'][3]}, 1000, 1000)", 60000)
+    with tempfile.NamedTemporaryFile(suffix=".bin") as out:
+        subprocess.run([orbit_tool, repr(view["rMin"]), repr(view["rMax"]), repr(view["xMin"]),
+                        repr(view["xMax"]), str(zoomed["area"][2]), str(zoomed["area"][3]),
+                        "1000", "1000", out.name], check=True, stdout=subprocess.DEVNULL)
+        native = out.read()
+    cells = zoomed["area"][2] * zoomed["area"][3]
+    check(answer is not None and base64.b64decode(answer["counts"]) == native[:cells * 4],
+          "orbit picture: the zoomed view's counts are the native engine's")
+
+    # Backspace returns to the first view.
+    drawn = tab.evaluate("window.tarvelOrbitView.state.picturesDrawn")
+    tab.evaluate("document.getElementById('orbitCanvas').focus()")
+    orbit_key(tab, "Backspace", "Backspace", 8)
+    orbit_settle(tab, drawn)
+    check(tab.evaluate("window.tarvelOrbitView.state.info.caption") == caption
+          and orbit_bytes(tab) == first, "orbit picture: Backspace returns to the first view")
+
+    # The cascade's table, from its button: delta measured to 4.669...
+    tab.evaluate("document.getElementById('orbitTable').click()")
+    tab.wait_for("document.querySelectorAll('#cascadeTables tr').length > 5")
+    table = tab.evaluate("document.getElementById('cascadeTables').textContent + ' ' + "
+                         "document.getElementById('cascadeAbout').textContent")
+    check("\u03b4" in table and "4.669" in table and "double" in table,
+          "cascade table: \u03b4 with the digits 4.669, and the arithmetic it was computed in")
+    tab.evaluate("document.getElementById('cascadeClose').click()")
+
+
+def orbit_map_chooser(tab):
+    """A formula that does not parse gets the parser's message live and keeps
+    the map; the chooser stays on Formula, so the corrected text takes; M
+    steps on round the list."""
+    def typed(text):
+        drawn = tab.evaluate("window.tarvelOrbitView.state.picturesDrawn")
+        tab.evaluate(f"""(() => {{ const field = document.getElementById('orbitMapText');
+            field.value = {json.dumps(text)}; field.dispatchEvent(new Event('input')); }})()""")
+        orbit_settle(tab, drawn)
+        return (tab.evaluate("document.getElementById('orbitMapMessage').textContent"),
+                tab.evaluate("window.tarvelOrbitView.state.info.caption"))
+
+    tab.evaluate("""(() => { const chooser = document.getElementById('orbitMap');
+        chooser.value = '5'; chooser.dispatchEvent(new Event('change')); })()""")
+    message, caption = typed("r*x*(1-y)")
+    check(message == "unknown name 'y' at 8" and caption.startswith("Orbit Diagram: r from"),
+          f"map chooser: a wrong formula gets {message!r} and keeps the logistic map")
+    message, caption = typed("r*sin(pi*x)")
+    check(message == "" and "r*sin(pi*x) map" in caption,
+          f"map chooser: the corrected formula takes ({caption!r})")
+    drawn = tab.evaluate("window.tarvelOrbitView.state.picturesDrawn")
+    tab.evaluate("document.getElementById('orbitCanvas').focus()")
+    orbit_key(tab, "m", "KeyM", 77)
+    orbit_settle(tab, drawn)
+    check(tab.evaluate("document.getElementById('orbitMap').value") == "0",
+          "map chooser: M steps from Formula round to Logistic")
+
+
 def open_page(browser, site, isolated):
     server = make_server(site, 0, isolated)
     threading.Thread(target=server.serve_forever, daemon=True).start()
@@ -285,6 +479,9 @@ def open_page(browser, site, isolated):
 
 def main():
     site, tool, orbit_tool = sys.argv[1], sys.argv[2], sys.argv[3]
+    # The native recording of the page's orbit picture, built beside the engine's.
+    picture_tool = os.path.join(os.path.dirname(orbit_tool), "tarvel_orbit_picture_reference")
+    orbit_desktop_tool = os.path.join(os.path.dirname(tool), "tarvel_orbit_desktop_reference")
     browser = Chromium()
     try:
         server, tab = open_page(browser, site, isolated=True)
@@ -300,6 +497,8 @@ def main():
         slow_motion_is_paced(tab, {**base, "r": "3.2", "slowMotion": True})
         bad_input(tab)
         orbit_counts(tab, orbit_tool, "threads")
+        orbit_picture(tab, picture_tool, orbit_tool, orbit_desktop_tool)
+        orbit_map_chooser(tab)
         tab.evaluate("1")
         errors = tab.console_errors()
         check(not errors, "isolated page: no console errors" + (f" {errors}" if errors else ""))
@@ -311,6 +510,7 @@ def main():
         values_listing(tab, tool)
         compare_plot(tab, tool, base, FORMAT_WAVE, "plain page: wave plot")
         orbit_counts(tab, orbit_tool, "one thread")
+        orbit_first_picture(tab, picture_tool, "one thread")
         tab.evaluate("1")
         errors = tab.console_errors()
         check(not errors, "plain page: no console errors" + (f" {errors}" if errors else ""))

@@ -16,10 +16,12 @@ from cdp_pipe import Chromium, Tab  # noqa: E402
 from serve_site import make_server  # noqa: E402
 
 RUN_DONE = "window.tarvelPage.run && window.tarvelPage.shownCalls === window.tarvelPage.run.calls"
+ORBIT_DONE = "window.tarvelOrbitView && window.tarvelOrbitView.state.picturesDrawn > 0"
 SHOTS = [("page-wide-light", 1280, 860, "light", "runWave", RUN_DONE),
          ("page-phone-dark", 360, 1400, "dark", "runPlane", RUN_DONE),
          ("page-listing-dark", 1024, 900, "dark", "runValues", RUN_DONE),
-         ("page-orbit-light", 1280, 1200, "light", "orbitButton", "window.tarvelPage.orbit")]
+         ("page-orbit-light", 1280, 1200, "light", "orbitButton", ORBIT_DONE),
+         ("page-orbit-phone-dark", 360, 1200, "dark", "orbitButton", ORBIT_DONE)]
 
 
 def main():

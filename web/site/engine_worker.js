@@ -49,6 +49,28 @@ const handlers = {
              lyapunov: copy("tarvel_orbit_lyapunov", width * 8),
              period: copy("tarvel_orbit_period", width * 4) };
   },
+  // ---- the orbit diagram's picture: the actions in order, then the whole
+  // picture as display-list bytes for the canvas backend ----
+  orbitView({ actions = [], choose = null, mouse = null, drag = null }) {
+    const numbers = (count) => new Array(count).fill("number");
+    for (const [action, a = 0, b = 0, c = 0, d = 0] of actions) {
+      engine.ccall("tarvel_orbit_view_act", "number", numbers(5), [action, a, b, c, d]);
+    }
+    const message = choose
+      ? text("tarvel_orbit_view_choose_map", ["number", "string"], [choose.choice, choose.text || ""])
+      : "";
+    const start = performance.now();
+    const at = (point) => (point ? [1, point.x | 0, point.y | 0] : [0, 0, 0]);
+    const pointer = engine.ccall("tarvel_orbit_view_paint", "number", numbers(6), [...at(mouse), ...at(drag)]);
+    const size = engine.ccall("tarvel_orbit_view_size", "number", [], []);
+    const bytes = engine.HEAPU8.slice(pointer, pointer + size).buffer;
+    const ms = performance.now() - start;
+    const info = JSON.parse(text("tarvel_orbit_view_info", numbers(3), at(mouse)));
+    return { bytes, info, message, ms };
+  },
+  orbitColumnR: ({ x, y }) => ({ r: engine.ccall("tarvel_orbit_view_column_r", "number", ["number", "number"], [x, y]) }),
+  orbitCascade: () => JSON.parse(text("tarvel_orbit_view_cascade")),
+  // ---- end of the orbit diagram's picture ----
 };
 
 function frame({ calls, width, height }) {

@@ -117,6 +117,8 @@ async function runFormat(format) {
   writeForm(reading.form);
   if (reading.focus) { const box = $(reading.focus); box.focus(); box.select(); }
   if (!run || run.error) return;
+  // The orbit diagram marks the run's r and draws from its x(0).
+  if (window.tarvelOrbitView) window.tarvelOrbitView.dialogRan(reading.form);
   showRun(run, runId);
 }
 
@@ -271,40 +273,10 @@ async function readoutAt(event) {
   showReadout(text);
 }
 
-// ---- the orbit diagram (its counts as grey levels; the axes, the lambda
-// strip and the markers come with the desktop's painting) ---------------------
+// ---- the orbit diagram: its picture and input are orbit_view.js's ---------
 
-let orbitRequest = 0;
-
-async function drawOrbit() {
-  $("orbit").hidden = false;
-  const canvas = $("orbitCanvas");
-  const width = canvas.width, height = canvas.height;
-  const id = ++orbitRequest;
-  $("orbitStatus").textContent = "Computing…";
-  let answer;
-  try {
-    answer = await request("orbit", { view: { rMin: 2.5, rMax: 4, xMin: 0, xMax: 1 }, width, height });
-  } catch (error) {
-    return;
-  }
-  if (id !== orbitRequest || !answer.ok) return;
-  const counts = new Uint32Array(answer.counts);
-  const image = new ImageData(width, height);
-  const scale = 255 / Math.log1p(answer.plotted);
-  for (let column = 0; column < width; column++) {
-    for (let row = 0; row < height; row++) {
-      const count = counts[column * height + row];
-      const level = count ? Math.max(0, 200 - Math.log1p(count) * scale) : 255;
-      const at = (row * width + column) * 4;
-      image.data[at] = image.data[at + 1] = image.data[at + 2] = level;
-      image.data[at + 3] = 255;
-    }
-  }
-  canvas.getContext("2d").putImageData(image, 0, 0);
-  page.orbit = answer;
-  $("orbitStatus").textContent = `${width} × ${height}, 1,000 + 1,000 iterations per column, ` +
-    `computed in ${answer.ms.toFixed(0)} ms`;
+function drawOrbit() {
+  window.tarvelOrbitView.open();
 }
 
 // Any view's diagram, its arrays as base64 text: for tests and benchmarks

@@ -1,0 +1,130 @@
+// The page's orbit diagram as the worker keeps and records it: the font's
+// measures the layout is made with, the navigation the page's buttons and
+// keys drive, the map chooser's messages and the cascade table it shows.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "current_map.h"
+#include "page_orbit_view.h"
+#include "page_text_metrics.h"
+#include "paint_serial.h"
+
+namespace tarvel {
+
+namespace {
+
+TEST(PageTextMetrics, WidthIsTheFixedAdvanceOfEachCharacterRoundedUp) {
+    const PageTextMetrics metrics;
+    // 13 px DejaVu Sans Mono: 1233 / 2048 * 13 = 7.8267 px a character.
+    const struct {
+        const char* text;
+        int width;
+    } cases[] = {{"", 0}, {"r", 8}, {"0.25", 32}, {"\u03bb = 0.25", 63}, {"3.5699456", 71}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(metrics.TextWidth(c.text), c.width) << c.text;
+    }
+    EXPECT_EQ(metrics.TextHeight(), metrics.TextAscent() + 3);
+}
+
+TEST(PageTextMetrics, ElidedTextKeepsWholeCharactersAndTheEllipsisWithinTheWidth) {
+    const PageTextMetrics metrics;
+    const std::string text = "\u03bb = -0.8725   x(0) = 0.9";
+    EXPECT_EQ(metrics.ElidedText(text, metrics.TextWidth(text)), text);
+    const std::string cut = metrics.ElidedText(text, 40);
+    // Four characters and the ellipsis fit 40 px (39.1); the cut does not
+    // split the two bytes of lambda.
+    EXPECT_EQ(cut, "\u03bb = \u2026");
+    EXPECT_LE(metrics.TextWidth(cut), 40);
+    EXPECT_EQ(metrics.ElidedText(text, 7), "");
+}
+
+class PageOrbitViewTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        SharedCurrentMap().Choose(MapChoice::Logistic);
+        view.Resize(300, 320);
+    }
+    void TearDown() override { SharedCurrentMap().Choose(MapChoice::Logistic); }
+
+    PagePoint InArea(int dx, int dy) const { return {view.Area().x + dx, view.Area().y + dy}; }
+
+    PageOrbitView view;
+};
+
+TEST_F(PageOrbitViewTest, DragZoomsAndBackReturnsToTheFirstViewAndItsPicture) {
+    const OrbitView first = view.View();
+    const auto firstPicture = view.Paint(std::nullopt, std::nullopt);
+    ASSERT_FALSE(firstPicture.empty());
+    // Under the drag threshold both ways: a click, no zoom.
+    EXPECT_FALSE(view.ZoomToRectangle(InArea(10, 10), InArea(12, 12)));
+    ASSERT_TRUE(view.ZoomToRectangle(InArea(100, 20), InArea(180, 90)));
+    EXPECT_LT(view.View().rMax - view.View().rMin, first.rMax - first.rMin);
+    EXPECT_LT(view.View().xMax - view.View().xMin, first.xMax - first.xMin);
+    ASSERT_TRUE(view.Pan(1, 0));
+    EXPECT_TRUE(view.Back());
+    EXPECT_TRUE(view.Back());
+    EXPECT_EQ(view.View(), first);
+    EXPECT_FALSE(view.Back());
+    EXPECT_EQ(view.Paint(std::nullopt, std::nullopt), firstPicture);
+}
+
+TEST_F(PageOrbitViewTest, PictureIsTheDiagramAtTheAreasSizeWithTheMousesReadout) {
+    const auto bytes = view.Paint(InArea(150, 40), std::nullopt);
+    const auto list = ParseDisplayList(bytes);
+    ASSERT_TRUE(list.has_value());
+    const paint_op::Image* density = nullptr;
+    std::string status;
+    for (const PaintOp& op : *list) {
+        if (const auto* image = std::get_if<paint_op::Image>(&op); image && !density) {
+            density = image;
+        }
+        if (const auto* text = std::get_if<paint_op::Text>(&op)) {
+            status = text->text;  // the status line is the last text
+        }
+    }
+    ASSERT_NE(density, nullptr);
+    EXPECT_EQ(density->image->width, view.Area().width);
+    EXPECT_EQ(density->image->height, view.Area().height);
+    EXPECT_EQ(status.rfind("r = ", 0), 0u) << status;
+    EXPECT_NE(view.Info(InArea(150, 40)).find("\"status\":\"r = "), std::string::npos);
+}
+
+TEST_F(PageOrbitViewTest, IterationsDoubleAndHalveWithinTheirLimits) {
+    for (int i = 0; i < 12; ++i) {
+        view.MoreIterations();
+    }
+    EXPECT_NE(view.Info(std::nullopt).find("\"plotted\":256000"), std::string::npos);
+    for (int i = 0; i < 20; ++i) {
+        view.FewerIterations();
+    }
+    EXPECT_NE(view.Info(std::nullopt).find("\"plotted\":125"), std::string::npos);
+}
+
+TEST_F(PageOrbitViewTest, WrongZOrFormulaGetsItsMessageAndKeepsTheMap) {
+    const struct {
+        MapChoice choice;
+        const char* text;
+    } cases[] = {{MapChoice::Formula, "r*x*(1-y)"}, {MapChoice::Power, "abc"}};
+    for (const auto& c : cases) {
+        EXPECT_FALSE(view.ChooseMap(c.choice, c.text).empty()) << c.text;
+        EXPECT_TRUE(view.Map().IsLogistic()) << c.text;
+    }
+    EXPECT_EQ(view.ChooseMap(MapChoice::Formula, "r*sin(pi*x)"), "");
+    EXPECT_EQ(view.Map().Choice(), MapChoice::Formula);
+    view.StepMap(1);  // round the list to Logistic
+    EXPECT_TRUE(view.Map().IsLogistic());
+}
+
+TEST_F(PageOrbitViewTest, CascadeTableHoldsDeltaAndNamesItsArithmetic) {
+    const std::string table = view.CascadeTable();
+    EXPECT_NE(table.find("4.669"), std::string::npos);
+    EXPECT_NE(table.find("\u03b4"), std::string::npos);
+    EXPECT_NE(table.find("Computed in "), std::string::npos);
+    ASSERT_EQ(view.ChooseMap(MapChoice::Sine, ""), "");
+    EXPECT_NE(view.CascadeTable().find("Computed in double"), std::string::npos);
+}
+
+}  // namespace
+
+}  // namespace tarvel

@@ -1,0 +1,110 @@
+#pragma once
+// The orbit diagram as the page shows it: the view and its history, the
+// iterations, the map, the markers and the cascade's marks, kept in the
+// worker; the page sends the user's actions and gets back the whole picture
+// as display-list bytes (orbit_diagram_picture.h, recorded with the page's
+// font metrics), with its caption, description and status line. The layout
+// is the desktop window's: the same margins, strip and status line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "current_map.h"
+#include "orbit_diagram.h"
+#include "orbit_navigator.h"
+#include "paint_types.h"
+
+namespace tarvel {
+
+struct PagePoint {
+    int x = 0;
+    int y = 0;
+};
+
+class PageOrbitView {
+  public:
+    // The desktop window's layout, in logical pixels.
+    static constexpr int kLeftMargin = 64;
+    static constexpr int kTopMargin = 10;
+    static constexpr int kRightMargin = 20;
+    static constexpr int kStripGap = 8;
+    static constexpr int kStripHeight = 72;
+    static constexpr int kTickLabelHeight = 24;
+    static constexpr int kStatusHeight = 24;
+    static constexpr int kMinIterations = 125;
+    static constexpr int kMaxIterations = 256000;
+
+    PageOrbitView();
+
+    // The whole picture's size; true when the view changed with it.
+    bool Resize(int width, int height);
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    PixelRect Area() const;
+    PixelRect Strip() const;
+
+    // The user's actions, positions in the picture's pixels; each returns
+    // whether the view changed.
+    bool ZoomToRectangle(PagePoint from, PagePoint to);
+    bool WheelZoom(PagePoint at, double notches);
+    bool Pan(int rSteps, int xSteps);
+    bool Back();
+    bool Home();
+    void MoreIterations();
+    void FewerIterations();
+    void ToggleCascadeMarks() { m_cascadeMarks = !m_cascadeMarks; }
+    // M / Shift+M, and the chooser: the message of a wrong z or formula, else
+    // empty.
+    void StepMap(int steps);
+    std::string ChooseMap(MapChoice choice, const std::string& text);
+    const CurrentMap& Map() const { return m_map; }
+    // The engine's threads: 0, one per core (the default); 1 where the page
+    // has no threads.
+    void SetThreads(int threads) { m_threads = threads; }
+    // The dialog's last run.
+    void SetDialogRun(double r, double x0);
+    // The r of the column under the point (diagram or strip), if any.
+    std::optional<double> ColumnR(PagePoint at) const;
+
+    // The picture now, computed first when the diagram drawn is not of the
+    // current request: the mouse (for the status line's readout) and the
+    // rubber band when a drag is on. Empty when no diagram could be made.
+    std::vector<std::uint8_t> Paint(std::optional<PagePoint> mouse,
+                                    std::optional<PagePoint> dragFrom);
+
+    // JSON: caption, description (the picture in words), status line, the
+    // iterations and the map's choice.
+    std::string Info(std::optional<PagePoint> mouse) const;
+    // JSON: the current map's cascade table, its title and its note.
+    std::string CascadeTable() const;
+    const OrbitView& View() const { return m_navigator.View(); }
+    const std::optional<OrbitDiagram>& Drawn() const { return m_drawn; }
+
+  private:
+    OrbitRequest CurrentRequest() const;
+    int DiagramHeight() const;
+    void FitLeftMargin();
+    bool ApplyView();
+    int ReadoutColumnAt(PagePoint at) const;
+    std::string StatusText(std::optional<PagePoint> mouse) const;
+    bool EnsureDiagram();
+
+    CurrentMap& m_map = SharedCurrentMap();
+    OrbitNavigator m_navigator;
+    int m_width = 900 + kLeftMargin + kRightMargin;
+    int m_height = 700;
+    int m_diagramLeft = kLeftMargin;
+    int m_transient = 1000;
+    int m_plotted = 1000;
+    double m_x0 = 0.9;
+    std::optional<double> m_markerR;
+    bool m_cascadeMarks = false;
+    bool m_outOfMemory = false;
+    int m_threads = 0;
+    std::optional<OrbitDiagram> m_drawn;
+    PaintImage m_density;
+    PaintImage m_strip;
+};
+
+}  // namespace tarvel
