@@ -13,7 +13,11 @@ headers (the engine's threaded build) and without (the single-threaded one).
 - the orbit diagram computed in the page's worker has the native engine's
   counts and periods bit for bit, and lambda within 1 ulp, for three views;
 
+- the explorer: Right x 10 gives r = 3.81, shown and drawn; its series is
+  the native engine's; Enter writes r into the form;
+
 usage: page_in_chromium.py SITE_DIR DESKTOP_REFERENCE_TOOL ORBIT_REFERENCE_TOOL
+       [EXPLORER_REFERENCE_TOOL]
 """
 import base64
 import json
@@ -274,6 +278,74 @@ def orbit_counts(tab, tool, path):
               f"{ulps} ulp")
 
 
+# ---- the explorer -------------------------------------------------------------
+
+KEYS = {"ArrowRight": 39, "Enter": 13, "m": 77, "M": 77}
+
+
+def press(tab, key, shift=False):
+    """A real key press on the focused element, as a keyboard sends it."""
+    code = KEYS[key]
+    for kind in ("keyDown", "keyUp"):
+        tab.send("Input.dispatchKeyEvent", {
+            "type": kind, "key": key, "windowsVirtualKeyCode": code, "modifiers": 8 if shift else 0,
+            "code": "Enter" if key == "Enter" else ("KeyM" if key in "mM" else key),
+            **({"text": "\r"} if key == "Enter" and kind == "keyDown" else {})})
+
+
+def explorer(tab, tool):
+    """Right x 10 from r = 3.8 shows and draws r = 3.81; the series drawn is
+    the native engine's, bit for bit; Enter writes r into the form, and is
+    refused with the desktop's words while another map is shown."""
+    tab.evaluate("""(() => { document.getElementById("r").value = "3.8";
+        document.getElementById("x0").value = "0.9";
+        document.getElementById("explorerButton").click(); })()""")
+    tab.wait_for("window.tarvelPage.explorer.drawnState && "
+                 "window.tarvelPage.explorer.drawnState.rText === '3.8'")
+    tab.evaluate("document.getElementById('explorerCanvas').focus()")
+    for _ in range(10):
+        press(tab, "ArrowRight")
+    drawn = tab.wait_for("(s => s && s.rText === '3.81' && s)(window.tarvelPage.explorer.drawnState)")
+    shown = tab.evaluate("""[document.getElementById("explorerRValue").textContent,
+        document.getElementById("explorerTitle").textContent,
+        document.getElementById("explorerStatus").textContent]""")
+    check(drawn["r"] == 3.81 and shown[0] == "3.81" and shown[1] == "Explorer: r = 3.81, x(0) = 0.9"
+          and shown[2].startswith("r = 3.81   x(0) = 0.9   k = 1   ") and "computing" not in shown[2],
+          f"explorer: Right x 10 from 3.8 shows and draws r = 3.81 ({shown})")
+
+    series = tab.evaluate("window.tarvelPage.explorer.series()")
+    native = [float(line) for line in subprocess.run(
+        [tool, "series", "3.81", "0.9", "100"], check=True, capture_output=True,
+        text=True).stdout.split()]
+    check(series is not None and len(series) == 101 and series == native,
+          "explorer: the series at r = 3.81 is the native engine's, bit for bit")
+
+    tab.evaluate("document.getElementById('r').value = '3.5'")
+    press(tab, "Enter")
+    written = tab.wait_for("document.getElementById('r').value !== '3.5' && "
+                           "[document.getElementById('r').value, document.getElementById('x0').value]")
+    check(written == ["3.81", "0.9"], f"explorer: Enter writes r and x(0) into the form ({written})")
+
+    tab.evaluate("document.getElementById('r').value = '3.5'")
+    press(tab, "m")
+    tab.wait_for("window.tarvelPage.explorer.state.map === 1")
+    press(tab, "Enter")
+    status = tab.wait_for("(t => t.startsWith('The dialog runs') && t)"
+                          "(document.getElementById('explorerStatus').textContent)")
+    box = tab.evaluate("document.getElementById('r').value")
+    check(box == "3.5" and "sine map" in status,
+          f"explorer: another map's Enter writes nothing and says why ({status!r})")
+    press(tab, "M", shift=True)
+    tab.wait_for("window.tarvelPage.explorer.state.map === 0")
+
+    rows = tab.evaluate("[...document.querySelectorAll('#keysHelp td:first-child')]"
+                        ".map(td => td.textContent)")
+    check(all(key in rows for key in ("Left / Right", "[ / ]", "Ctrl+E", "Ctrl+T"))
+          and "Ctrl+T" in tab.evaluate("document.getElementById('keysHelp').textContent"),
+          "help: the explorer's and the orbit diagram's keys with their buttons")
+    tab.evaluate("document.getElementById('explorerClose').click()")
+
+
 def open_page(browser, site, isolated):
     server = make_server(site, 0, isolated)
     threading.Thread(target=server.serve_forever, daemon=True).start()
@@ -285,6 +357,7 @@ def open_page(browser, site, isolated):
 
 def main():
     site, tool, orbit_tool = sys.argv[1], sys.argv[2], sys.argv[3]
+    explorer_tool = sys.argv[4] if len(sys.argv) > 4 else None
     browser = Chromium()
     try:
         server, tab = open_page(browser, site, isolated=True)
@@ -300,6 +373,8 @@ def main():
         slow_motion_is_paced(tab, {**base, "r": "3.2", "slowMotion": True})
         bad_input(tab)
         orbit_counts(tab, orbit_tool, "threads")
+        if explorer_tool:
+            explorer(tab, explorer_tool)
         tab.evaluate("1")
         errors = tab.console_errors()
         check(not errors, "isolated page: no console errors" + (f" {errors}" if errors else ""))
