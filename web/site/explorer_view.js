@@ -93,9 +93,11 @@
     canvas.style.height = `${height}px`;
     const context = canvas.getContext("2d");
     context.setTransform(ratio, 0, 0, ratio, 0, 0);
+    const start = performance.now();
     window.tarvelCanvas.paintDisplayList(context, answer.picture);
     view.drawnState = answer.state;
-    view.lastMs = answer.ms;
+    view.lastMs = answer.ms;  // in the worker: the frame computed and recorded
+    view.lastReplayMs = performance.now() - start;
     view.framesDrawn++;
     $("explorerStatus").textContent = answer.state.status;
     const waiters = frameWaiters;
@@ -306,6 +308,11 @@
     return view.drawnState;
   }
   view.frameOf = frameOf;
+  // Each update starts after the browser has shown the previous picture (a
+  // key repeats at most once a display frame); its times: from the move sent
+  // to the picture replayed, the worker's part (computed and recorded) and
+  // the canvas's (replayed).
+  const shown = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
   view.timeUpdates = async (count, n) => {
     let answer = await move(["setK", 1, 0]);
     // N to the rung asked for, on its ladder.
@@ -315,10 +322,11 @@
     await frameOf(answer.state);
     const times = [];
     for (let i = 0; i < count; i++) {
+      await shown();
       const start = performance.now();
       const { state } = await move(["moveR", 1, STEP.normal]);
       await frameOf(state);
-      times.push(performance.now() - start);
+      times.push([performance.now() - start, view.lastMs, view.lastReplayMs]);
     }
     return times;
   };
