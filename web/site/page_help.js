@@ -14,7 +14,7 @@
     "Alt+Space for the system's window menu: the buttons do their jobs.";
 
   const DIALOG = [
-    ["Run (Values), Run (Wave Plot), Run (Plane Plot)", "run the map from the boxes' r and x(0)", "the same buttons"],
+    ["Run (Values) / (Wave Plot) / (Plane Plot)", "run the map from the boxes' r and x(0)", "the same buttons"],
     ["Ctrl+D", "opens the orbit diagram", "Orbit Diagram..."],
     ["Ctrl+E", "opens the explorer at the dialog's r and x(0)", "Explorer..."],
     ["Help", "shows this help", "Help (F1 in the explorer)"],
