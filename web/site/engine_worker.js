@@ -102,13 +102,11 @@ self.onmessage = async ({ data }) => {
 };
 
 // ---- the explorer -----------------------------------------------------------
-// Moves are applied in order as they come (each is cheap); the picture is
-// drawn once for the newest state after a burst of them, and posted unasked as
-// "explorerFrame": the display list's bytes for the page's canvas.
-let explorerDrawQueued = false;
-
+// Moves are applied in order as they come (each is cheap); a request that asks
+// for the picture has it drawn at once and posted first, unasked, as
+// "explorerFrame": the display list's bytes for the page's canvas. The page
+// keeps at most one picture on its way, so only the newest state is drawn.
 function drawExplorer() {
-  explorerDrawQueued = false;
   const start = performance.now();
   const computed = engine.ccall("tarvel_explorer_draw", "number", [], []) === 1;
   const pointer = engine.ccall("tarvel_explorer_picture", "number", [], []);
@@ -127,10 +125,7 @@ handlers.explorer = ({ moves = [], home = null, enter = false, draw = true }) =>
   }
   if (home) text("tarvel_explorer_home", ["string", "string"], [String(home.r), String(home.x0)]);
   const boxes = enter ? JSON.parse(text("tarvel_explorer_enter")) : null;
-  if (draw && !explorerDrawQueued) {
-    explorerDrawQueued = true;
-    setTimeout(() => { try { drawExplorer(); } catch (error) { fail(error); } }, 0);
-  }
+  if (draw) drawExplorer();
   return { state: JSON.parse(text("tarvel_explorer_state")), boxes };
 };
 handlers.explorerValues = () => ({ text: text("tarvel_explorer_values") });

@@ -2,8 +2,10 @@
 // time series and the density, drawn by the desktop's picture code in the
 // worker and replayed on the canvas (canvas_painter.js). The page keeps no
 // numbers of its own: every key, slider, click and wheel notch is a move sent
-// to the engine, which answers the state's texts at once; the picture follows
-// for the newest state only, so the page never waits for it.
+// to the engine, which answers the state's texts at once. At most one picture
+// is on its way: moves made meanwhile are sent without one, and the picture
+// of the newest state is asked for when the one on its way arrives. So a
+// burst of moves never piles up pictures, and the page never waits for one.
 //
 // Links, through the tiny event interface window.tarvelLinks (an EventTarget,
 // so that either side can be absent):
@@ -27,6 +29,8 @@
   };
   page.explorer = view;
   let frameWaiters = [];
+  let drawing = false;  // a picture is on its way
+  let behind = false;   // a move was sent without a picture since
   let wheelRest = 0;
   let dragging = false;
   let sliderHeld = null;
@@ -46,10 +50,13 @@
   // Sends moves (and perhaps Home or Enter) and shows the state answered.
   async function send(args) {
     if (!page.ready) return null;
+    const draw = view.open && !drawing;
+    if (draw) drawing = true; else if (view.open) behind = true;
     let answer;
     try {
-      answer = await page.request("explorer", { draw: view.open, ...args });
+      answer = await page.request("explorer", { ...args, draw });
     } catch (error) {
+      if (draw) drawing = false;
       return null;  // the engine stopped: the page says so
     }
     showState(answer.state);
@@ -82,6 +89,11 @@
   // A picture from the worker: the display list replayed on the canvas at the
   // device's pixel ratio, then the status line for a screen reader.
   function drawFrame(answer) {
+    drawing = false;
+    if (behind) {
+      behind = false;
+      send({});
+    }
     if (!view.open) return;
     const canvas = $("explorerCanvas");
     const ratio = window.devicePixelRatio || 1;
@@ -289,6 +301,7 @@
     });
     // A restarted engine starts from its defaults: it is told the state shown.
     window.addEventListener("tarvelready", () => {
+      drawing = false;
       if (!view.state) return;
       const { r, x0, k } = view.state;
       move(...sizeMoves(), ["setR", r, 0], ["setX0", x0, 0], ["setK", k, 0]);
