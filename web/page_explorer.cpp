@@ -160,7 +160,7 @@ bool PageExplorer::Act(std::string_view verb, double a, double b) {
     } else if (verb == "stepMap") {
         m_map.Step(steps);
     } else if (verb == "chooseMap") {
-        if (steps >= 0 && steps < kMapChoiceCount) {
+        if (std::isfinite(a) && steps >= 0 && steps < kMapChoiceCount) {
             m_map.Choose(static_cast<MapChoice>(steps));
         }
     } else if (verb == "cobweb") {

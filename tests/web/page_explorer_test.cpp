@@ -165,6 +165,8 @@ TEST(PageExplorer, EnterAndHomeTalkToTheFormAsToTheDialog) {
     // with the window's words.
     explorer.Act("setR", 3.8, 0);
     explorer.Act("chooseMap", static_cast<double>(MapChoice::Sine), 0);
+    explorer.Act("chooseMap", kNaN, 0);  // no choice: the sine map stays
+    EXPECT_EQ(map.Choice(), MapChoice::Sine);
     EXPECT_LE(explorer.State().r, map.Map().ParameterRange().high);
     EXPECT_FALSE(explorer.Enter());
     EXPECT_EQ(explorer.StatusText().rfind(CurrentMapBlocksDialogText(map.Map()), 0), 0u)
