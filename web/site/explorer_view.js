@@ -198,6 +198,10 @@
       home();
     } else if (event.key === "Enter" && !(onControl && target instanceof HTMLButtonElement)) {
       enter();
+    } else if (onSlider && (event.key === "PageUp" || event.key === "PageDown")) {
+      // A page of the desktop's sliders: a tenth of a unit.
+      target.value = String(Number(target.value) + (event.key === "PageUp" ? 1 : -1) * SLIDER_SCALE / 10);
+      target.dispatchEvent(new Event("input"));
     } else if (onSlider || onControl && event.key.startsWith("Arrow") && target instanceof HTMLSelectElement) {
       handled = false;
     } else if (arrows[event.key]) {
