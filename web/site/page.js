@@ -51,10 +51,10 @@ function startEngine() {
     $("helpText").textContent = hello.help;
     if (!page.formShown) { writeForm(hello.form); page.formShown = true; }
     page.ready = true;
-    window.dispatchEvent(new Event("tarvelready"));  // the other views ask afresh
     page.readyAt = performance.now();
     showEngine(hello.variant === "threads"
       ? "Engine ready (cross-origin isolated: threads)." : "Engine ready (one worker thread).");
+    window.dispatchEvent(new Event("tarvelready"));  // the other views ask afresh
   });
 }
 
