@@ -296,7 +296,8 @@ def press(tab, key, shift=False):
 def explorer(tab, tool):
     """Right x 10 from r = 3.8 shows and draws r = 3.81; the series drawn is
     the native engine's, bit for bit; Enter writes r into the form, and is
-    refused with the desktop's words while another map is shown."""
+    refused with the desktop's words while another map is shown; the wheel
+    and a click in the cobweb; the help lists the keys."""
     tab.evaluate("""(() => { document.getElementById("r").value = "3.8";
         document.getElementById("x0").value = "0.9";
         document.getElementById("explorerButton").click(); })()""")
@@ -337,6 +338,26 @@ def explorer(tab, tool):
           f"explorer: another map's Enter writes nothing and says why ({status!r})")
     press(tab, "M", shift=True)
     tab.wait_for("window.tarvelPage.explorer.state.map === 0")
+
+    # The mouse: a wheel notch up over the panels is r + 0.001; a click in
+    # the cobweb sets x(0) to the short decimal of its column.
+    box = tab.evaluate("""(() => { const canvas = document.getElementById("explorerCanvas");
+        canvas.scrollIntoView(); const r = canvas.getBoundingClientRect();
+        return [r.left, r.top, r.width, r.height]; })()""")
+    tab.evaluate("document.getElementById('explorerHome').click()")  # the form's 3.5
+    r_before = tab.wait_for("(s => s.rText === '3.5' && s.r)(window.tarvelPage.explorer.drawnState)")
+    tab.send("Input.dispatchMouseEvent", {"type": "mouseWheel", "x": box[0] + box[2] * 0.75,
+                                          "y": box[1] + box[3] * 0.3, "deltaX": 0, "deltaY": -100})
+    wheeled = tab.wait_for(f"(s => s.r !== {r_before} && s.rText)(window.tarvelPage.explorer.drawnState)")
+    check(wheeled == "3.501",
+          f"explorer: a wheel notch moves r by 0.001 ({r_before} to {wheeled})")
+    for kind in ("mousePressed", "mouseReleased"):
+        tab.send("Input.dispatchMouseEvent", {"type": kind, "x": box[0] + box[2] * 0.2,
+                                              "y": box[1] + box[3] * 0.5, "button": "left",
+                                              "clickCount": 1})
+    x0 = tab.wait_for("(s => s.x0Text !== '0.9' && s.x0Text)(window.tarvelPage.explorer.drawnState)")
+    check(0.25 < float(x0) < 0.5 and len(x0) <= 6,
+          f"explorer: a click in the cobweb sets x(0) to its column's short decimal ({x0})")
 
     rows = tab.evaluate("[...document.querySelectorAll('#keysHelp td:first-child')]"
                         ".map(td => td.textContent)")
