@@ -34,7 +34,7 @@ ctest --preset web
 # The page itself in Debian's Chromium, headless, against the desktop's
 # pictures and orbit diagrams made natively by the asan build.
 python3 tests/web/page_in_chromium.py build/web/site build/asan/tests/web/tarvel_desktop_reference \
-    build/asan/tests/web/tarvel_orbit_reference
+    build/asan/tests/web/tarvel_orbit_reference build/asan/tests/web/tarvel_explorer_reference
 
 # The Debian package, checked without root and without installing it.
 cmake --preset release

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "help_text.h"
+#include "json_text.h"
+#include "page_explorer.h"
+#include "page_keys_help.h"
 #include "page_orbit.h"
 #include "page_orbit_view.h"
 #include "page_session.h"
@@ -62,6 +65,12 @@ std::optional<tarvel::PagePoint> PointIf(int has, int x, int y) {
     return has ? std::optional<tarvel::PagePoint>(tarvel::PagePoint{x, y}) : std::nullopt;
 }
 // ---- end of the orbit diagram's picture ----
+// ---- the explorer ------------------------------------------------------------
+tarvel::PageExplorer& Explorer() {
+    static tarvel::PageExplorer explorer(tarvel::SharedCurrentMap());
+    return explorer;
+}
+// ------------------------------------------------------------------------------
 
 }  // namespace
 
@@ -206,5 +215,65 @@ EMSCRIPTEN_KEEPALIVE const char* tarvel_orbit_view_cascade() {
     return Answer(OrbitView().CascadeTable());
 }
 // ---- end of the orbit diagram's picture -------------------------------------
+// ---- the explorer ------------------------------------------------------------
+// A move of the explorer (PageExplorer::Act names them); its state as JSON, or
+// {"error": ...} for an unknown verb.
+EMSCRIPTEN_KEEPALIVE const char* tarvel_explorer_act(const char* verb, double a, double b) {
+    if (!Explorer().Act(verb ? verb : "", a, b)) {
+        return Answer("{\"error\":\"unknown move\"}");
+    }
+    return Answer(Explorer().StateJson());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tarvel_explorer_home(const char* r, const char* x0) {
+    Explorer().Home(r ? r : "", x0 ? x0 : "");
+    return Answer(Explorer().StateJson());
+}
+
+// {"r": ..., "x0": ...}: the texts for the form's boxes; {} when the map
+// blocks it (the state's status line says why).
+EMSCRIPTEN_KEEPALIVE const char* tarvel_explorer_enter() {
+    const auto boxes = Explorer().Enter();
+    return Answer(boxes ? "{\"r\":" + tarvel::JsonQuote(boxes->r) +
+                              ",\"x0\":" + tarvel::JsonQuote(boxes->x0) + "}"
+                        : std::string("{}"));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tarvel_explorer_state() {
+    return Answer(Explorer().StateJson());
+}
+
+// Computes and records the state's picture; 1 when its frame was computed.
+EMSCRIPTEN_KEEPALIVE int tarvel_explorer_draw() {
+    return Explorer().Draw() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const void* tarvel_explorer_picture() {
+    return Explorer().PictureBytes().data();
+}
+
+EMSCRIPTEN_KEEPALIVE int tarvel_explorer_picture_size() {
+    return static_cast<int>(Explorer().PictureBytes().size());
+}
+
+// x(0) ... x(N) of the drawn frame, as doubles.
+EMSCRIPTEN_KEEPALIVE const void* tarvel_explorer_series() {
+    const tarvel::ExplorerFrame* frame = Explorer().Frame();
+    return frame ? frame->series.data() : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE int tarvel_explorer_series_size() {
+    const tarvel::ExplorerFrame* frame = Explorer().Frame();
+    return frame ? static_cast<int>(frame->series.size()) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tarvel_explorer_values() {
+    return Answer(Explorer().ValuesText());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tarvel_keys_help() {
+    return Answer(tarvel::KeysHelpJson());
+}
+// ------------------------------------------------------------------------------
 
 }  // extern "C"

@@ -18,7 +18,11 @@ headers (the engine's threaded build) and without (the single-threaded one).
   the cascade table shows delta's digits 4.669; the map chooser gives the
   parser's message and keeps the map;
 
+- the explorer: Right x 10 gives r = 3.81, shown and drawn; its series is
+  the native engine's; Enter writes r into the form;
+
 usage: page_in_chromium.py SITE_DIR DESKTOP_REFERENCE_TOOL ORBIT_REFERENCE_TOOL
+       [EXPLORER_REFERENCE_TOOL]
 """
 import base64
 import json
@@ -466,6 +470,93 @@ def orbit_map_chooser(tab):
     orbit_settle(tab, drawn)
     check(tab.evaluate("document.getElementById('orbitMap').value") == "0",
           "map chooser: M steps from Formula round to Logistic")
+# ---- the explorer -------------------------------------------------------------
+
+KEYS = {"ArrowRight": 39, "Enter": 13, "m": 77, "M": 77}
+
+
+def press(tab, key, shift=False):
+    """A real key press on the focused element, as a keyboard sends it."""
+    code = KEYS[key]
+    for kind in ("keyDown", "keyUp"):
+        tab.send("Input.dispatchKeyEvent", {
+            "type": kind, "key": key, "windowsVirtualKeyCode": code, "modifiers": 8 if shift else 0,
+            "code": "Enter" if key == "Enter" else ("KeyM" if key in "mM" else key),
+            **({"text": "\r"} if key == "Enter" and kind == "keyDown" else {})})
+
+
+def explorer(tab, tool):
+    """Right x 10 from r = 3.8 shows and draws r = 3.81; the series drawn is
+    the native engine's, bit for bit; Enter writes r into the form, and is
+    refused with the desktop's words while another map is shown; the wheel
+    and a click in the cobweb; the help lists the keys."""
+    tab.evaluate("""(() => { document.getElementById("r").value = "3.8";
+        document.getElementById("x0").value = "0.9";
+        document.getElementById("explorerButton").click(); })()""")
+    tab.wait_for("window.tarvelPage.explorer.drawnState && "
+                 "window.tarvelPage.explorer.drawnState.rText === '3.8'")
+    tab.evaluate("document.getElementById('explorerCanvas').focus()")
+    for _ in range(10):
+        press(tab, "ArrowRight")
+    drawn = tab.wait_for("(s => s && s.rText === '3.81' && s)(window.tarvelPage.explorer.drawnState)")
+    shown = tab.evaluate("""[document.getElementById("explorerRValue").textContent,
+        document.getElementById("explorerTitle").textContent,
+        document.getElementById("explorerStatus").textContent]""")
+    check(drawn["r"] == 3.81 and shown[0] == "3.81" and shown[1] == "Explorer: r = 3.81, x(0) = 0.9"
+          and shown[2].startswith("r = 3.81   x(0) = 0.9   k = 1   ") and "computing" not in shown[2],
+          f"explorer: Right x 10 from 3.8 shows and draws r = 3.81 ({shown})")
+
+    series = tab.evaluate("window.tarvelPage.explorer.series()")
+    native = [float(line) for line in subprocess.run(
+        [tool, "series", "3.81", "0.9", "100"], check=True, capture_output=True,
+        text=True).stdout.split()]
+    check(series is not None and len(series) == 101 and series == native,
+          "explorer: the series at r = 3.81 is the native engine's, bit for bit")
+
+    tab.evaluate("document.getElementById('r').value = '3.5'")
+    press(tab, "Enter")
+    written = tab.wait_for("document.getElementById('r').value !== '3.5' && "
+                           "[document.getElementById('r').value, document.getElementById('x0').value]")
+    check(written == ["3.81", "0.9"], f"explorer: Enter writes r and x(0) into the form ({written})")
+
+    tab.evaluate("document.getElementById('r').value = '3.5'")
+    press(tab, "m")
+    tab.wait_for("window.tarvelPage.explorer.state.map === 1")
+    press(tab, "Enter")
+    status = tab.wait_for("(t => t.startsWith('The dialog runs') && t)"
+                          "(document.getElementById('explorerStatus').textContent)")
+    box = tab.evaluate("document.getElementById('r').value")
+    check(box == "3.5" and "sine map" in status,
+          f"explorer: another map's Enter writes nothing and says why ({status!r})")
+    press(tab, "M", shift=True)
+    tab.wait_for("window.tarvelPage.explorer.state.map === 0")
+
+    # The mouse: a wheel notch up over the panels is r + 0.001; a click in
+    # the cobweb sets x(0) to the short decimal of its column.
+    box = tab.evaluate("""(() => { const canvas = document.getElementById("explorerCanvas");
+        canvas.scrollIntoView(); const r = canvas.getBoundingClientRect();
+        return [r.left, r.top, r.width, r.height]; })()""")
+    tab.evaluate("document.getElementById('explorerHome').click()")  # the form's 3.5
+    r_before = tab.wait_for("(s => s.rText === '3.5' && s.r)(window.tarvelPage.explorer.drawnState)")
+    tab.send("Input.dispatchMouseEvent", {"type": "mouseWheel", "x": box[0] + box[2] * 0.75,
+                                          "y": box[1] + box[3] * 0.3, "deltaX": 0, "deltaY": -100})
+    wheeled = tab.wait_for(f"(s => s.r !== {r_before} && s.rText)(window.tarvelPage.explorer.drawnState)")
+    check(wheeled == "3.501",
+          f"explorer: a wheel notch moves r by 0.001 ({r_before} to {wheeled})")
+    for kind in ("mousePressed", "mouseReleased"):
+        tab.send("Input.dispatchMouseEvent", {"type": kind, "x": box[0] + box[2] * 0.2,
+                                              "y": box[1] + box[3] * 0.5, "button": "left",
+                                              "clickCount": 1})
+    x0 = tab.wait_for("(s => s.x0Text !== '0.9' && s.x0Text)(window.tarvelPage.explorer.drawnState)")
+    check(0.25 < float(x0) < 0.5 and len(x0) <= 6,
+          f"explorer: a click in the cobweb sets x(0) to its column's short decimal ({x0})")
+
+    rows = tab.evaluate("[...document.querySelectorAll('#keysHelp td:first-child')]"
+                        ".map(td => td.textContent)")
+    check(all(key in rows for key in ("Left / Right", "[ / ]", "Ctrl+E", "Ctrl+T"))
+          and "Ctrl+T" in tab.evaluate("document.getElementById('keysHelp').textContent"),
+          "help: the explorer's and the orbit diagram's keys with their buttons")
+    tab.evaluate("document.getElementById('explorerClose').click()")
 
 
 def open_page(browser, site, isolated):
@@ -482,6 +573,7 @@ def main():
     # The native recording of the page's orbit picture, built beside the engine's.
     picture_tool = os.path.join(os.path.dirname(orbit_tool), "tarvel_orbit_picture_reference")
     orbit_desktop_tool = os.path.join(os.path.dirname(tool), "tarvel_orbit_desktop_reference")
+    explorer_tool = sys.argv[4] if len(sys.argv) > 4 else None
     browser = Chromium()
     try:
         server, tab = open_page(browser, site, isolated=True)
@@ -499,6 +591,8 @@ def main():
         orbit_counts(tab, orbit_tool, "threads")
         orbit_picture(tab, picture_tool, orbit_tool, orbit_desktop_tool)
         orbit_map_chooser(tab)
+        if explorer_tool:
+            explorer(tab, explorer_tool)
         tab.evaluate("1")
         errors = tab.console_errors()
         check(not errors, "isolated page: no console errors" + (f" {errors}" if errors else ""))

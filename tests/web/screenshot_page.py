@@ -3,7 +3,8 @@
 a plane plot phone-sized (360 px) and dark, the listing, the orbit diagram;
 for looking at the page and for the README.
 
-usage: screenshot_page.py SITE_DIR OUT_DIR
+usage: screenshot_page.py SITE_DIR OUT_DIR [NAME_PART]
+(NAME_PART: only the shots whose names hold it)
 """
 import base64
 import os
@@ -22,6 +23,12 @@ SHOTS = [("page-wide-light", 1280, 860, "light", "runWave", RUN_DONE),
          ("page-listing-dark", 1024, 900, "dark", "runValues", RUN_DONE),
          ("page-orbit-light", 1280, 1200, "light", "orbitButton", ORBIT_DONE),
          ("page-orbit-phone-dark", 360, 1200, "dark", "orbitButton", ORBIT_DONE)]
+# The explorer, wide and phone-sized, light and dark.
+EXPLORER_DRAWN = "window.tarvelPage.explorer.framesDrawn > 0"
+SHOTS += [("page-explorer-wide-light", 1280, 1300, "light", "explorerButton", EXPLORER_DRAWN),
+          ("page-explorer-wide-dark", 1280, 1300, "dark", "explorerButton", EXPLORER_DRAWN),
+          ("page-explorer-phone-light", 360, 2200, "light", "explorerButton", EXPLORER_DRAWN),
+          ("page-explorer-phone-dark", 360, 2200, "dark", "explorerButton", EXPLORER_DRAWN)]
 
 
 def main():
@@ -31,7 +38,8 @@ def main():
     threading.Thread(target=server.serve_forever, daemon=True).start()
     browser = Chromium()
     try:
-        for name, width, height, scheme, button, done in SHOTS:
+        only = sys.argv[3] if len(sys.argv) > 3 else ""
+        for name, width, height, scheme, button, done in (s for s in SHOTS if only in s[0]):
             tab = Tab(browser)
             tab.send("Emulation.setDeviceMetricsOverride", {
                 "width": width, "height": height, "deviceScaleFactor": 1, "mobile": width < 500})

@@ -122,3 +122,39 @@ self.onmessage = async ({ data }) => {
   }
   self.postMessage({ id: data.id, op: data.op, answer });
 };
+
+// ---- the explorer -----------------------------------------------------------
+// Moves are applied in order as they come (each is cheap); a request that asks
+// for the picture has it drawn at once and posted first, unasked, as
+// "explorerFrame": the display list's bytes for the page's canvas. The page
+// keeps at most one picture on its way, so only the newest state is drawn.
+function drawExplorer() {
+  const start = performance.now();
+  const computed = engine.ccall("tarvel_explorer_draw", "number", [], []) === 1;
+  const pointer = engine.ccall("tarvel_explorer_picture", "number", [], []);
+  const size = engine.ccall("tarvel_explorer_picture_size", "number", [], []);
+  const picture = engine.HEAPU8.slice(pointer, pointer + size).buffer;
+  const state = JSON.parse(text("tarvel_explorer_state"));
+  const ms = performance.now() - start;
+  self.postMessage({ op: "explorerFrame", answer: { picture, state, computed, ms } }, [picture]);
+}
+
+// moves: [[verb, a, b], ...] (PageExplorer::Act); home: the form's r and x(0)
+// texts; enter: write into the form; draw: the picture follows.
+handlers.explorer = ({ moves = [], home = null, enter = false, draw = true }) => {
+  for (const [verb, a = 0, b = 0] of moves) {
+    text("tarvel_explorer_act", ["string", "number", "number"], [String(verb), +a, +b]);
+  }
+  if (home) text("tarvel_explorer_home", ["string", "string"], [String(home.r), String(home.x0)]);
+  const boxes = enter ? JSON.parse(text("tarvel_explorer_enter")) : null;
+  if (draw) drawExplorer();
+  return { state: JSON.parse(text("tarvel_explorer_state")), boxes };
+};
+handlers.explorerValues = () => ({ text: text("tarvel_explorer_values") });
+handlers.explorerSeries = () => {
+  const pointer = engine.ccall("tarvel_explorer_series", "number", [], []);
+  const count = engine.ccall("tarvel_explorer_series_size", "number", [], []);
+  return { series: pointer ? engine.HEAPU8.slice(pointer, pointer + count * 8).buffer : null };
+};
+handlers.keysHelp = () => ({ windows: JSON.parse(text("tarvel_keys_help")) });
+// ------------------------------------------------------------------------------

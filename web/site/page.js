@@ -11,6 +11,9 @@ const $ = (id) => document.getElementById(id);
 const page = {
   ready: false, variant: "", run: null, runId: 0, shownCalls: -1, framesDrawn: 0,
   errors: [],
+  // Handlers of what the worker posts unasked, by op; and the request function
+  // for the page's other views (explorer_view.js).
+  unasked: {}, request: (op, args) => request(op, args),
 };
 window.tarvelPage = page;
 
@@ -33,6 +36,7 @@ function startEngine() {
   worker = new Worker("engine_worker.js");
   worker.onmessage = ({ data }) => {
     if (data.op === "frame") { drawFrame(data.answer); return; }
+    if (page.unasked[data.op]) { page.unasked[data.op](data.answer); return; }  // e.g. the explorer's frames
     const waiting = pending.get(data.id);
     if (!waiting) return;
     pending.delete(data.id);
@@ -50,6 +54,7 @@ function startEngine() {
     page.readyAt = performance.now();
     showEngine(hello.variant === "threads"
       ? "Engine ready (cross-origin isolated: threads)." : "Engine ready (one worker thread).");
+    window.dispatchEvent(new Event("tarvelready"));  // the other views ask afresh
   });
 }
 
