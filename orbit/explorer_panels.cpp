@@ -85,6 +85,8 @@ void PaintExplorerPanels(QPainter& painter, const ExplorerLayout& layout,
                                                       : *std::max_element(frame->density.begin(),
                                                                           frame->density.end());
         texts.densityTop = Text(QString::number(highest > 0 ? highest : 1, 'g', 3));
+        texts.rangeLow = ExplorerRangeEnd(frame->xRange.low);
+        texts.rangeHigh = ExplorerRangeEnd(frame->xRange.high);
         if (frame->escapeStep) {
             texts.escapeLabel = ExplorerEscapeLabel(*frame->escapeStep, frame->series.back());
             texts.densityNote = ExplorerDensityNote(*frame->escapeStep);

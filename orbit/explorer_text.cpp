@@ -42,6 +42,10 @@ std::string ExplorerEscapeLabel(int escapeStep, double value) {
     return FormatText("x(%d) = %.4g", escapeStep, value);
 }
 
+std::string ExplorerRangeEnd(double value) {
+    return FormatText("%.3g", value);
+}
+
 std::string ExplorerValuesText(const std::string& status, const ExplorerFrame* frame) {
     std::string text = status + "\nn\tx(n)\n";
     if (frame) {

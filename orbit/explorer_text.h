@@ -36,6 +36,9 @@ std::string ExplorerDensityNote(int escapeStep);
 // Beside the mark of the value that left [0, 1]: "x(9) = 1.104".
 std::string ExplorerEscapeLabel(int escapeStep, double value);
 
+// An end of the panels' x range at an axis: "1", "2.46" (3 digits).
+std::string ExplorerRangeEnd(double value);
+
 // What Ctrl+C copies as text: the status line, then "n", "x(n)" and a row per
 // value of the frame's series, tab-separated (an escaping orbit's rows stop
 // at its escape step); the values in 15 significant digits.
