@@ -89,7 +89,7 @@ void PaintExplorerPanels(QPainter& painter, const ExplorerLayout& layout,
         texts.rangeHigh = ExplorerRangeEnd(frame->xRange.high);
         if (frame->escapeStep) {
             texts.escapeLabel = ExplorerEscapeLabel(*frame->escapeStep, frame->series.back());
-            texts.densityNote = ExplorerDensityNote(*frame->escapeStep);
+            texts.densityNote = ExplorerDensityNote(*frame->escapeStep, ExplorerEscapeFrom(*frame));
         }
     }
     QtPainter backend(painter);

@@ -180,7 +180,7 @@ void ExplorerWindow::SetR(double r) {
 void ExplorerWindow::ShowStateInControls() {
     setWindowTitle(FromUtf8(ExplorerCaption(m_state, m_link.Map().Map())));
     setAccessibleName(windowTitle());
-    setAccessibleDescription(FromUtf8(ExplorerDescription(m_state)));
+    setAccessibleDescription(FromUtf8(ExplorerDescription(m_state, m_link.Map().Map())));
     // The sliders show the state; moving them here must not move it again.
     const QSignalBlocker rBlocker(m_r.slider);
     const QSignalBlocker x0Blocker(m_x0.slider);

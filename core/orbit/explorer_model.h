@@ -2,7 +2,7 @@
 // One picture's worth of the explorer, computed from its state: the time
 // series, the f^k curve and fixed points, the histogram of visited x, and the
 // orbit's reading (period and λ as the orbit diagram reads them, or the step
-// at which it escapes [0, 1]).
+// at which it escapes the map's interval: [0, 1] for the logistic map).
 
 #include <optional>
 #include <vector>
