@@ -264,7 +264,9 @@ void ExplorerWindow::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
     painter.setFont(FigureTextFont(*this));
-    PaintExplorerPanels(painter, Layout(), ShownFrame(), StatusText());
+    const int controlsWidth =
+        m_mapChooser && m_mapChooser->isVisible() ? width() - m_mapChooser->x() : 0;
+    PaintExplorerPanels(painter, Layout(), ShownFrame(), StatusText(), controlsWidth);
     m_statusLine->Update();
 }
 
