@@ -5,8 +5,11 @@
 // the Universality window's measurement).
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <cstddef>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "map_cascade.h"
 #include "map_parser.h"
@@ -104,6 +107,34 @@ TEST(MapCascadeStop, AStopRequestedBeforehandSearchesNothing) {
         EXPECT_EQ(result.levels, 0);
         EXPECT_FALSE(result.delta.has_value());
     }
+}
+
+// Stopped from another thread while deep in a long cascade (a top of order
+// 1.5 goes on to cycles of some 2^20 steps), the search on its thread ends
+// within the level it is at and says so.
+TEST(MapCascadeStop, AStopFromAnotherThreadEndsALongSearch) {
+    compat::stop_source source;
+    std::mutex mutex;
+    std::condition_variable deepEnough;
+    int deepest = 0;
+    CascadeControl control;
+    control.stop = source.get_token();
+    control.beforeNewtonStep = [&](int level) {
+        const std::lock_guard lock(mutex);
+        if (level > deepest) {
+            deepest = level;
+            deepEnough.notify_all();
+        }
+    };
+    MapCascade<double> measured;
+    std::thread search([&] { measured = MeasureMapCascade<double>(PowerMap(1.5), 100, control); });
+    {
+        std::unique_lock lock(mutex);
+        deepEnough.wait(lock, [&] { return deepest >= 8; });
+    }
+    source.request_stop();
+    search.join();
+    EXPECT_EQ(measured.end, CascadeEnd::Cancelled);
 }
 
 }  // namespace
