@@ -1,5 +1,6 @@
 #include "explorer_panels.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -70,9 +71,14 @@ ExplorerRequest ExplorerRequestFor(const ExplorerState& state, const ExplorerLay
 }
 
 void PaintExplorerPanels(QPainter& painter, const ExplorerLayout& layout,
-                         const ExplorerFrame* frame, const QString& status) {
+                         const ExplorerFrame* frame, const QString& status, int controlsWidth) {
     ExplorerPanelTexts texts;
-    texts.status = Text(status);
+    // A text that fits comes back whole: the same pixels as uncut.
+    const int textWidth = std::max(0, layout.status.width() - 2 * kMargin - controlsWidth);
+    texts.status =
+        Text(controlsWidth > 0
+                 ? QFontMetrics(painter.font()).elidedText(status, Qt::ElideRight, textWidth)
+                 : status);
     if (frame) {
         const ExplorerState& state = frame->request.state;
         texts.cobwebTitle = Text(QStringLiteral("Cobweb of f^%1").arg(state.k));
@@ -85,9 +91,11 @@ void PaintExplorerPanels(QPainter& painter, const ExplorerLayout& layout,
                                                       : *std::max_element(frame->density.begin(),
                                                                           frame->density.end());
         texts.densityTop = Text(QString::number(highest > 0 ? highest : 1, 'g', 3));
+        texts.rangeLow = ExplorerRangeEnd(frame->xRange.low);
+        texts.rangeHigh = ExplorerRangeEnd(frame->xRange.high);
         if (frame->escapeStep) {
             texts.escapeLabel = ExplorerEscapeLabel(*frame->escapeStep, frame->series.back());
-            texts.densityNote = ExplorerDensityNote(*frame->escapeStep);
+            texts.densityNote = ExplorerDensityNote(*frame->escapeStep, ExplorerEscapeFrom(*frame));
         }
     }
     QtPainter backend(painter);

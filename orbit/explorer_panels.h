@@ -39,8 +39,10 @@ ExplorerRequest ExplorerRequestFor(const ExplorerState& state, const ExplorerLay
 
 // Paints the three panels from `frame` (grey and empty without one) and the
 // status line reading `status`, by the picture (explorer_panels_picture.h)
-// through the QPainter backend.
+// through the QPainter backend. The status line's last `controlsWidth`
+// pixels are the window's controls' (the map's combo box): a text that would
+// reach them is cut with "…" short of them.
 void PaintExplorerPanels(QPainter& painter, const ExplorerLayout& layout,
-                         const ExplorerFrame* frame, const QString& status);
+                         const ExplorerFrame* frame, const QString& status, int controlsWidth = 0);
 
 }  // namespace tarvel

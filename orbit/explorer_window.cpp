@@ -180,7 +180,7 @@ void ExplorerWindow::SetR(double r) {
 void ExplorerWindow::ShowStateInControls() {
     setWindowTitle(FromUtf8(ExplorerCaption(m_state, m_link.Map().Map())));
     setAccessibleName(windowTitle());
-    setAccessibleDescription(FromUtf8(ExplorerDescription(m_state)));
+    setAccessibleDescription(FromUtf8(ExplorerDescription(m_state, m_link.Map().Map())));
     // The sliders show the state; moving them here must not move it again.
     const QSignalBlocker rBlocker(m_r.slider);
     const QSignalBlocker x0Blocker(m_x0.slider);
@@ -264,7 +264,9 @@ void ExplorerWindow::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
     painter.setFont(FigureTextFont(*this));
-    PaintExplorerPanels(painter, Layout(), ShownFrame(), StatusText());
+    const int controlsWidth =
+        m_mapChooser && m_mapChooser->isVisible() ? width() - m_mapChooser->x() : 0;
+    PaintExplorerPanels(painter, Layout(), ShownFrame(), StatusText(), controlsWidth);
     m_statusLine->Update();
 }
 

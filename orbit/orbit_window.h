@@ -237,8 +237,9 @@ class OrbitWindow : public QWidget {
         std::optional<double> explorerR;
         bool cascadeMarks = false;
         QFont font;
-        std::optional<QRect> band;  // the rubber band; never in a figure
-        QString line;               // the status line, or the figure's line
+        std::optional<QRect> band;    // the rubber band; never in a figure
+        QString line;                 // the status line, or the figure's line
+        int statusControlsWidth = 0;  // the chooser's end of the status line
     };
     Frame TakeFrame(bool figure) const;
     static void PaintFrame(QPainter& painter, const Frame& f);

@@ -6,6 +6,7 @@
 
 #include "cascade.h"
 #include "figure_render.h"
+#include "map_chooser.h"
 #include "orbit_diagram_picture.h"
 #include "orbit_window.h"
 #include "painter_qt.h"
@@ -30,6 +31,9 @@ OrbitWindow::Frame OrbitWindow::TakeFrame(bool figure) const {
         frame.line = FigureLine();
     } else {
         frame.line = StatusText();
+        if (m_mapChooser && m_mapChooser->isVisible()) {
+            frame.statusControlsWidth = width() - m_mapChooser->x();
+        }
         if (m_dragStart) {
             frame.band = QRect(*m_dragStart, m_dragEnd).normalized().intersected(frame.area);
         }
@@ -70,6 +74,7 @@ void OrbitWindow::PaintFrame(QPainter& painter, const Frame& f) {
         frame.band = pixels(*f.band);
     }
     frame.line = f.line.toStdString();
+    frame.statusControlsWidth = f.statusControlsWidth;
     QtPainter backend(painter, QFontMetrics(f.font));
     PaintOrbitDiagram(backend, frame);
 }

@@ -53,6 +53,8 @@ std::string UniversalityNote(const UniversalityResult& result) {
                                             " through the top in its r range";
         case CascadeEnd::NoConvergence:
             return "Newton's method did not converge for " + SubscriptedR(result.levels);
+        case CascadeEnd::Cancelled:
+            return "measurement stopped";
         case CascadeEnd::Reached:
         case CascadeEnd::PrecisionLimit:
         case CascadeEnd::LevelLimit:

@@ -32,7 +32,13 @@ constexpr int kLastMeasuredColumn = 4;
 
 }  // namespace
 
-UniversalityWindow::UniversalityWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+UniversalityWindow::UniversalityWindow(QWidget* parent, UniversalityMeasure measure)
+    : QWidget(parent, Qt::Window) {
+    if (!measure) {
+        measure = [](const UnimodalMap& map, compat::stop_token stop) {
+            return MeasureUniversality(map, std::move(stop));
+        };
+    }
     setWindowTitle(QStringLiteral("Universality"));
     setAccessibleName(windowTitle());
     for (UnimodalMap& map : UniversalityMaps(std::nullopt)) {
@@ -70,11 +76,12 @@ UniversalityWindow::UniversalityWindow(QWidget* parent) : QWidget(parent, Qt::Wi
     // The destructor ends that thread first, and a call still queued goes
     // with the window.
     m_worker = std::make_unique<NewestWinsWorker<Request, UniversalityResult>>(
-        [](const Request& request, compat::stop_token stop) -> std::optional<UniversalityResult> {
+        [measure = std::move(measure)](
+            const Request& request, compat::stop_token stop) -> std::optional<UniversalityResult> {
             if (stop.stop_requested()) {
                 return std::nullopt;
             }
-            UniversalityResult result = MeasureUniversality(request.map);
+            UniversalityResult result = measure(request.map, stop);
             if (stop.stop_requested()) {
                 return std::nullopt;
             }

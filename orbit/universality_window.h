@@ -27,8 +27,10 @@ class UniversalityPlot;
 class UniversalityWindow : public QWidget {
   public:
     // A window of its own, kept above `parent` (which may be null); it starts
-    // measuring at once.
-    explicit UniversalityWindow(QWidget* parent);
+    // measuring at once, with `measure` (MeasureUniversality when empty).
+    // Closing the window or dropping the typed map stops the map being
+    // measured at once: `measure` gets the stop.
+    explicit UniversalityWindow(QWidget* parent, UniversalityMeasure measure = {});
     ~UniversalityWindow() override;
 
     // The typed map measured after the built-in ones, or none. Changing it

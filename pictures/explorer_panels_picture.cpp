@@ -69,20 +69,33 @@ PaintPen LinePen(const Painter& painter, PaintColour colour) {
     return {colour, painter.PixelDevice() ? 0.0 : 1.0};
 }
 
-// Maps [0, 1] × [0, 1] (or [0, xMax] × [0, yMax]) onto a plot, y upwards.
+// Maps x × y onto a plot, y upwards. From 0 (the logistic map's [0, 1]) the
+// offsets are exact: the same pixels as a plain scale.
 class PlotMap {
   public:
-    PlotMap(const PixelRect& plot, double xMax = 1, double yMax = 1)
-        : m_plot(plot), m_xScale(plot.width / xMax), m_yScale(plot.height / yMax) {}
+    PlotMap(const PixelRect& plot, MapInterval x, MapInterval y)
+        : m_plot(plot),
+          m_x(x),
+          m_y(y),
+          m_xScale(plot.width / (x.high - x.low)),
+          m_yScale(plot.height / (y.high - y.low)) {}
     PaintPoint operator()(double x, double y) const {
-        return {m_plot.x + x * m_xScale, m_plot.y + m_plot.height - y * m_yScale};
+        return {m_plot.x + (x - m_x.low) * m_xScale,
+                m_plot.y + m_plot.height - (y - m_y.low) * m_yScale};
     }
 
   private:
     PixelRect m_plot;
+    MapInterval m_x;
+    MapInterval m_y;
     double m_xScale;
     double m_yScale;
 };
+
+// The point `fraction` of the way across `range`.
+double Across(const MapInterval& range, double fraction) {
+    return range.low + (range.high - range.low) * fraction;
+}
 
 // The curve through `points` (x, y) where y is at most `top`, cut where it
 // crosses `top`, mapped. The clip does the same on a screen, but an SVG
@@ -114,7 +127,7 @@ std::vector<std::vector<PaintPoint>> PiecesBelow(const std::vector<PaintPoint>& 
     return pieces;
 }
 
-// The value that left [0, 1], above the plot's top: a triangle on the top
+// The value that left the map's interval, above the plot's top: a triangle on the top
 // edge over its step, pointing up, and the value beside it.
 void PaintEscapeMark(Painter& painter, const PixelRect& plot, double x, const std::string& label) {
     const double top = plot.y;
@@ -138,7 +151,7 @@ void PaintEscapeMark(Painter& painter, const PixelRect& plot, double x, const st
 }
 
 void PaintPanelFrame(Painter& painter, const PixelRect& panel, const std::string& title,
-                     const std::string& xEnd, const std::string& yEnd = "1") {
+                     const std::string& xEnd, const std::string& yEnd, const std::string& yStart) {
     const PixelRect plot = ExplorerPlotArea(panel);
     painter.SetAntialiasing(false);
     painter.FillRect(Rect(plot), kPlotColour);
@@ -151,7 +164,7 @@ void PaintPanelFrame(Painter& painter, const PixelRect& panel, const std::string
     painter.DrawTextIn(Rect(panel.x, plot.y, kLabelWidth - 2, kLabelHeight),
                        {HAlign::Right, VAlign::Top}, yEnd);
     painter.DrawTextIn(Rect(panel.x, LastRow(plot) - kLabelHeight, kLabelWidth - 2, kLabelHeight),
-                       {HAlign::Right, VAlign::Bottom}, "0");
+                       {HAlign::Right, VAlign::Bottom}, yStart);
     painter.DrawTextIn(Rect(LastColumn(plot) - 80, LastRow(plot) + 2, 80, kLabelHeight),
                        {HAlign::Right, VAlign::Top}, xEnd);
 }
@@ -159,20 +172,23 @@ void PaintPanelFrame(Painter& painter, const PixelRect& panel, const std::string
 void PaintCobweb(Painter& painter, const PixelRect& panel, const ExplorerFrame& frame,
                  const ExplorerPanelTexts& texts) {
     const ExplorerState& state = frame.request.state;
-    PaintPanelFrame(painter, panel, texts.cobwebTitle, "1");
+    const MapInterval range = frame.xRange;
+    PaintPanelFrame(painter, panel, texts.cobwebTitle, texts.rangeHigh, texts.rangeHigh,
+                    texts.rangeLow);
     const PixelRect plot = ExplorerPlotArea(panel);
-    const PlotMap map(plot);
+    const PlotMap map(plot, range, range);
     painter.Save();
     painter.ClipRect(Rect(plot));
     painter.SetPen(LinePen(painter, kDiagonalColour));
-    painter.DrawLine(map(0, 0), map(1, 1));
+    painter.DrawLine(map(range.low, range.low), map(range.high, range.high));
 
     std::vector<PaintPoint> curve;
     const auto samples = frame.curve.size();
     curve.reserve(samples);
     for (std::size_t i = 0; i < samples; ++i) {
         curve.push_back(
-            map(static_cast<double>(i) / static_cast<double>(samples - 1), frame.curve[i]));
+            map(Across(range, static_cast<double>(i) / static_cast<double>(samples - 1)),
+                frame.curve[i]));
     }
     painter.SetPen(LinePen(painter, kCurveColour));
     // Smooth curves are antialiased; the cobweb's level segments, the
@@ -196,7 +212,7 @@ void PaintCobweb(Painter& painter, const PixelRect& panel, const ExplorerFrame& 
         for (int step = first; step < last; ++step) {
             const double x = frame.series[static_cast<std::size_t>(step * k)];
             const double next = frame.series[static_cast<std::size_t>((step + 1) * k)];
-            path.push_back(map(x, step == 0 ? 0 : x));
+            path.push_back(map(x, step == 0 ? range.low : x));
             path.push_back(map(x, next));
             path.push_back(map(next, next));
         }
@@ -233,14 +249,15 @@ void PaintCobweb(Painter& painter, const PixelRect& panel, const ExplorerFrame& 
 void PaintSeries(Painter& painter, const PixelRect& panel, const ExplorerFrame& frame,
                  const ExplorerPanelTexts& texts) {
     const int n = frame.request.state.n;
-    PaintPanelFrame(painter, panel, texts.seriesTitle, texts.seriesEnd);
+    PaintPanelFrame(painter, panel, texts.seriesTitle, texts.seriesEnd, texts.rangeHigh,
+                    texts.rangeLow);
     const PixelRect plot = ExplorerPlotArea(panel);
-    const PlotMap map(plot, n, 1);
+    const PlotMap map(plot, {0, static_cast<double>(n)}, frame.xRange);
     painter.Save();
     painter.ClipRect(Rect(plot.x - 1, plot.y - 1, plot.width + 2, plot.height + 2));
     painter.SetPen(LinePen(painter, kSeriesColour));
     const int columns = plot.width;
-    // An orbit that escapes ends early, on its value outside [0, 1].
+    // An orbit that escapes ends early, on its value outside the interval.
     const int last = static_cast<int>(frame.series.size()) - 1;
     if (n <= 2 * columns) {
         std::vector<PaintPoint> line;
@@ -276,21 +293,22 @@ void PaintDensity(Painter& painter, const PixelRect& panel, const ExplorerFrame&
     const double highest =
         bins == 0 ? 0 : *std::max_element(frame.density.begin(), frame.density.end());
     // The top is the highest bin's density, which the label gives.
-    PaintPanelFrame(painter, panel, texts.densityTitle, "1", texts.densityTop);
+    const MapInterval range = frame.xRange;
+    PaintPanelFrame(painter, panel, texts.densityTitle, texts.rangeHigh, texts.densityTop, "0");
     const PixelRect plot = ExplorerPlotArea(panel);
     if (frame.escapeStep) {
         painter.SetPen({kTextColour});
         painter.DrawTextIn(Rect(plot), {HAlign::Centre, VAlign::Middle}, texts.densityNote);
         return;
     }
-    const PlotMap map(plot, 1, highest > 0 ? highest : 1);
+    const PlotMap map(plot, range, {0, highest > 0 ? highest : 1});
     painter.Save();
     painter.ClipRect(Rect(plot));
     painter.SetPen(kNoPen);
     painter.SetBrush(SolidBrush(kBarColour));
     for (std::size_t i = 0; i < bins; ++i) {
-        const double a = static_cast<double>(i) / static_cast<double>(bins);
-        const double b = static_cast<double>(i + 1) / static_cast<double>(bins);
+        const double a = Across(range, static_cast<double>(i) / static_cast<double>(bins));
+        const double b = Across(range, static_cast<double>(i + 1) / static_cast<double>(bins));
         const PaintPoint topLeft = map(a, frame.density[i]);
         const PaintPoint bottomRight = map(b, 0);
         painter.DrawRect(
@@ -299,7 +317,7 @@ void PaintDensity(Painter& painter, const PixelRect& panel, const ExplorerFrame&
     if (HasClosedDensity(frame.request)) {
         std::vector<PaintPoint> curve;
         for (int column = 0; column < plot.width; ++column) {
-            const double x = (column + 0.5) / plot.width;
+            const double x = Across(range, (column + 0.5) / plot.width);
             curve.push_back({x, ClosedDensity(frame.request, x)});
         }
         painter.SetPen(LinePen(painter, kClosedFormColour));

@@ -36,8 +36,11 @@ struct ExplorerPanelTexts {
     std::string seriesEnd;  // the last n, at the series' right end
     std::string densityTitle;
     std::string densityTop;   // the highest bin's density
-    std::string escapeLabel;  // beside the mark of a value that left [0, 1]
+    std::string escapeLabel;  // beside the mark of a value that left the map's interval
     std::string densityNote;  // in the density panel in place of bars then
+    // The ends of the frame's x range, at the axes' ends.
+    std::string rangeLow = "0";
+    std::string rangeHigh = "1";
     std::string status;
 };
 

@@ -1,5 +1,7 @@
 #include "explorer_text.h"
 
+#include <cmath>
+
 #include "orbit_text.h"
 #include "text_format.h"
 
@@ -23,6 +25,14 @@ std::string ExplorerCaption(const ExplorerState& state, const UnimodalMap& map) 
 }
 
 std::string ExplorerDescription(const ExplorerState& state) {
+    return ExplorerDescription(state, LogisticMap());
+}
+
+std::string ExplorerDescription(const ExplorerState& state, const UnimodalMap& map) {
+    ExplorerRequest request;
+    request.state = state;
+    request.map = map;
+    const bool closedForm = HasClosedDensity(request);
     static const char* const kOrdinals[] = {"",    "",    "2nd", "3rd", "4th",
                                             "5th", "6th", "7th", "8th"};
     const std::string cobweb =
@@ -31,15 +41,27 @@ std::string ExplorerDescription(const ExplorerState& state) {
         "Explorer, r = %s, x(0) = %s: cobweb of %s, time series of %d steps, "
         "invariant density%s",
         ExplorerNumber(state.r), ExplorerNumber(state.x0), cobweb, state.n,
-        state.r == 4 ? " with its closed form" : "");
+        closedForm ? " with its closed form" : "");
 }
 
-std::string ExplorerDensityNote(int escapeStep) {
-    return FormatText("no density: the orbit leaves [0, 1] at step %d", escapeStep);
+std::string ExplorerEscapeFrom(const ExplorerFrame& frame) {
+    const MapInterval x = frame.request.map.XInterval(frame.request.state.r);
+    if (!std::isfinite(x.low) || !std::isfinite(x.high)) {
+        return "its interval";
+    }
+    return FormatText("[%s, %s]", ExplorerNumber(x.low), ExplorerNumber(x.high));
+}
+
+std::string ExplorerDensityNote(int escapeStep, const std::string& escapeFrom) {
+    return FormatText("no density: the orbit leaves %s at step %d", escapeFrom, escapeStep);
 }
 
 std::string ExplorerEscapeLabel(int escapeStep, double value) {
     return FormatText("x(%d) = %.4g", escapeStep, value);
+}
+
+std::string ExplorerRangeEnd(double value) {
+    return FormatText("%.3g", value);
 }
 
 std::string ExplorerValuesText(const std::string& status, const ExplorerFrame* frame) {
@@ -57,7 +79,8 @@ std::string ExplorerStatusText(const ExplorerState& state, const ExplorerFrame* 
     if (!frame || !(frame->request.state == state)) {
         reading = "computing...";
     } else if (frame->escapeStep) {
-        reading = FormatText("escapes [0, 1] at step %d", *frame->escapeStep);
+        reading =
+            FormatText("escapes %s at step %d", ExplorerEscapeFrom(*frame), *frame->escapeStep);
     } else {
         reading = OrbitReadingText(frame->period, frame->lyapunov, frame->lyapunovError);
     }

@@ -22,19 +22,31 @@ std::string ExplorerCaption(const ExplorerState& state, const UnimodalMap& map);
 // 3rd iterate of f" for k = 3, and "invariant density with its closed form"
 // at r = 4, where it is drawn.
 std::string ExplorerDescription(const ExplorerState& state);
+// The same for any map: "with its closed form" where the density has one
+// (HasClosedDensity).
+std::string ExplorerDescription(const ExplorerState& state, const UnimodalMap& map);
+
+// The interval an orbit of the frame's map leaves when it escapes: "[0, 1]"
+// for the logistic map (and every map on [0, 1]), its ends at r otherwise,
+// "[0, 2]"; "its interval" where that is endless.
+std::string ExplorerEscapeFrom(const ExplorerFrame& frame);
 
 // E.g. "r = 3.8   x(0) = 0.9   k = 1   chaotic   λ = 0.4   N = 100" (UTF-8),
 // the reading in the orbit diagram's words and digits, or "escapes [0, 1] at
-// step 2" in its place for an orbit that leaves [0, 1]. Without a frame of
+// step 2" in its place for an orbit that leaves [0, 1] (another interval for
+// another map: ExplorerEscapeFrom). Without a frame of
 // `state` (one is on its way), "computing..." stands for the reading.
 std::string ExplorerStatusText(const ExplorerState& state, const ExplorerFrame* frame);
 
 // In the density panel of an orbit that escapes: "no density: the orbit
-// leaves [0, 1] at step 9".
-std::string ExplorerDensityNote(int escapeStep);
+// leaves [0, 1] at step 9", with the interval of ExplorerEscapeFrom.
+std::string ExplorerDensityNote(int escapeStep, const std::string& escapeFrom);
 
-// Beside the mark of the value that left [0, 1]: "x(9) = 1.104".
+// Beside the mark of the value that left the interval: "x(9) = 1.104".
 std::string ExplorerEscapeLabel(int escapeStep, double value);
+
+// An end of the panels' x range at an axis: "1", "2.46" (3 digits).
+std::string ExplorerRangeEnd(double value);
 
 // What Ctrl+C copies as text: the status line, then "n", "x(n)" and a row per
 // value of the frame's series, tab-separated (an escaping orbit's rows stop

@@ -43,6 +43,8 @@ std::string CascadeEndText(const UnimodalMap& map, CascadeEnd end) {
             return "The cascade needs a map with one hump on its interval.";
         case CascadeEnd::NotFound:
             return "No cycle through the top of the hump was found in the map's r range.";
+        case CascadeEnd::Cancelled:
+            return "The measurement was stopped.";
         case CascadeEnd::NoConvergence:
             break;
     }

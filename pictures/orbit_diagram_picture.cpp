@@ -164,8 +164,11 @@ void PaintBand(Painter& painter, const PixelRect& band) {
 void PaintStatus(Painter& painter, const OrbitDiagramFrame& f) {
     painter.FillRect(Rect(f.status), kStatus);
     painter.SetPen({kText});
-    const PixelRect text{f.status.x + kStatusPadding, f.status.y,
-                         f.status.width - 2 * kStatusPadding, f.status.height};
+    const int textWidth = f.status.width - f.statusControlsWidth - 2 * kStatusPadding;
+    if (textWidth <= 0) {
+        return;
+    }
+    const PixelRect text{f.status.x + kStatusPadding, f.status.y, textWidth, f.status.height};
     painter.DrawTextIn(Rect(text), {HAlign::Left, VAlign::Middle},
                        painter.ElidedText(f.line, text.width));
 }

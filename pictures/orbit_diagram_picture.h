@@ -35,6 +35,9 @@ struct OrbitDiagramFrame {
     const Cascade<long double>* cascadeMarks = nullptr;  // marks shown when set
     std::optional<PixelRect> band;                       // the rubber band
     std::string line;                                    // the status line's text
+    // The status line's right end, kept clear for the window's controls (the
+    // map's combo box): the text is cut short of it.
+    int statusControlsWidth = 0;
 };
 
 void PaintOrbitDiagram(Painter& painter, const OrbitDiagramFrame& frame);

@@ -12,6 +12,11 @@ namespace tarvel {
 // values outside [0, 1] and NaN are not counted. All zeros when nothing is
 // counted; empty for bins < 1.
 std::vector<double> VisitDensity(const double* values, int count, int bins);
+// The same over `bins` equal bins of [low, high] (low < high), a density per
+// unit of x: the bins' areas add up to 1 again. Over [0, 1] it is the above,
+// bit for bit.
+std::vector<double> VisitDensity(const double* values, int count, int bins, double low,
+                                 double high);
 
 // The density of the orbits at r = 4 at x (infinite at 0 and 1; 0 outside).
 double LogisticDensityAtFour(double x);

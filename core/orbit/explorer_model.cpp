@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "explorer_density.h"
+#include "explorer_x_range.h"
 #include "logistic_map.h"
 #include "map_fixed_points.h"
 #include "orbit_diagram.h"
@@ -66,23 +67,22 @@ std::optional<ExplorerFrame> ComputeOtherMapFrame(ExplorerFrame frame, compat::s
     const ExplorerState& state = frame.request.state;
     const UnimodalMap& map = frame.request.map;
     const int length = std::max(state.n + 1, kExplorerTransient + kExplorerVisits);
+    frame.xRange = ExplorerXRange(map, state.r);
+    const double low = frame.xRange.low;
+    const double high = frame.xRange.high;
     std::vector<double> values;
     frame.escapeStep = IterateOtherMap(map, state.x0, state.r, length, values);
     // An x(0) outside the interval escapes at step 0; the series shows it.
     const int last = frame.escapeStep ? std::min(*frame.escapeStep, state.n) : state.n;
     frame.series.assign(values.begin(), values.begin() + last + 1);
     if (!frame.escapeStep) {
-        frame.density =
-            VisitDensity(values.data() + kExplorerTransient, kExplorerVisits, frame.request.bins);
+        frame.density = VisitDensity(values.data() + kExplorerTransient, kExplorerVisits,
+                                     frame.request.bins, low, high);
     }
     if (stop.stop_requested()) {
         return std::nullopt;
     }
 
-    const MapInterval interval = map.XInterval(state.r);
-    const bool finite = std::isfinite(interval.low) && std::isfinite(interval.high);
-    const double low = finite ? interval.low : 0.0;
-    const double high = finite ? interval.high : 1.0;
     const int samples = frame.request.curveSamples;
     frame.curve.resize(static_cast<std::size_t>(samples));
     for (int i = 0; i < samples; ++i) {

@@ -2,7 +2,7 @@
 // One picture's worth of the explorer, computed from its state: the time
 // series, the f^k curve and fixed points, the histogram of visited x, and the
 // orbit's reading (period and λ as the orbit diagram reads them, or the step
-// at which it escapes [0, 1]).
+// at which it escapes the map's interval: [0, 1] for the logistic map).
 
 #include <optional>
 #include <vector>
@@ -26,12 +26,12 @@ inline constexpr int kExplorerMaxBins = 4096;
 
 struct ExplorerRequest {
     ExplorerState state;
-    // Points of the curve y = f^k(x), evenly spaced over [0, 1] ends included
-    // (the window asks for several per device pixel column).
+    // Points of the curve y = f^k(x), evenly spaced over the frame's x range
+    // ends included (the window asks for several per device pixel column).
     int curveSamples = 1024;
     int bins = 100;
     // The logistic map takes the program's own iteration (IterateLogisticMap);
-    // another map its Value, the curve over its x interval, its fixed points
+    // another map its Value, the curve over its x range, its fixed points
     // from MapFixedPoints, and an escape where an orbit leaves its interval,
     // overflows or gives NaN.
     UnimodalMap map = LogisticMap();
@@ -40,6 +40,9 @@ struct ExplorerRequest {
 
 struct ExplorerFrame {
     ExplorerRequest request;
+    // The x the panels span: the cobweb's axes, the series' height and the
+    // density's bins (ExplorerXRange); [0, 1] for the logistic map.
+    MapInterval xRange{0, 1};
     // x(0) … x(N), bit for bit the values IterateLogisticMap gives. An orbit
     // that escapes stops at its escape step, if that is within N, and holds
     // there the value f(x(n − 1)) outside [0, 1], unclamped: what follows
@@ -47,8 +50,8 @@ struct ExplorerFrame {
     std::vector<double> series;
     std::vector<double> curve;
     std::vector<ExplorerFixedPoint> fixedPoints;
-    // VisitDensity of the visits after the transient; empty for an orbit
-    // that escapes.
+    // VisitDensity of the visits after the transient, over the x range;
+    // empty for an orbit that escapes.
     std::vector<double> density;
     // The first n at which f(x(n − 1)) lies outside [0, 1], within the
     // values computed; only r above 4 gets one.

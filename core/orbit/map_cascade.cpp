@@ -9,8 +9,13 @@
 namespace tarvel {
 
 template <class Real>
-MapCascade<Real> MeasureMapCascade(const UnimodalMap& map, int count) {
+MapCascade<Real> MeasureMapCascade(const UnimodalMap& map, int count,
+                                   const CascadeControl& control) {
     MapCascade<Real> measured;
+    if (control.stop.stop_requested()) {
+        measured.end = CascadeEnd::Cancelled;
+        return measured;
+    }
     if (map.Kind() == MapKind::Logistic) {
         measured.cascade = MeasureCascade<Real>(count);
         measured.end = static_cast<int>(measured.cascade.rows.size()) < count
@@ -18,8 +23,11 @@ MapCascade<Real> MeasureMapCascade(const UnimodalMap& map, int count) {
                            : CascadeEnd::Reached;
         return measured;
     }
-    const MapSuperstable<Real> found = FindMapSuperstable<Real>(map, count);
+    const MapSuperstable<Real> found = FindMapSuperstable<Real>(map, count, control);
     measured.end = found.end;
+    if (found.end == CascadeEnd::Cancelled) {
+        return measured;
+    }
     const std::vector<Real> rErrors = NeighbourhoodMax(found.error);
     CascadeTerms<Real> terms;
     for (std::size_t n = 0; n < found.r.size(); ++n) {
@@ -32,7 +40,9 @@ MapCascade<Real> MeasureMapCascade(const UnimodalMap& map, int count) {
     return measured;
 }
 
-template MapCascade<double> MeasureMapCascade<double>(const UnimodalMap& map, int count);
-template MapCascade<long double> MeasureMapCascade<long double>(const UnimodalMap& map, int count);
+template MapCascade<double> MeasureMapCascade<double>(const UnimodalMap& map, int count,
+                                                      const CascadeControl& control);
+template MapCascade<long double> MeasureMapCascade<long double>(const UnimodalMap& map, int count,
+                                                                const CascadeControl& control);
 
 }  // namespace tarvel

@@ -18,9 +18,11 @@ struct MapCascade {
     CascadeEnd end = CascadeEnd::Reached;
 };
 
-// From R_0 up to R_{count-1}, or as far as precision goes. Instantiated for
+// From R_0 up to R_{count-1}, or as far as precision goes; a measurement
+// stopped by `control` ends as Cancelled with no table. Instantiated for
 // double and long double.
 template <class Real>
-MapCascade<Real> MeasureMapCascade(const UnimodalMap& map, int count);
+MapCascade<Real> MeasureMapCascade(const UnimodalMap& map, int count,
+                                   const CascadeControl& control = {});
 
 }  // namespace tarvel

@@ -25,6 +25,8 @@ constexpr double kFarthestGapFactor = 3.0;
 constexpr double kFarthestGapShare = 0.9;
 // Past 2^62 steps a period no longer fits the step counter.
 constexpr int kMaxOffsetLevel = 62;
+// How many map steps run between two looks at the stop token.
+constexpr std::uint64_t kStepsBetweenStopChecks = std::uint64_t{1} << 12;
 
 template <class Real>
 Real Gap(const UnimodalMap& map, Real r, int n) {
@@ -37,13 +39,23 @@ Real Gap(const UnimodalMap& map, Real r, int n) {
     return x - top;
 }
 
-// Newton's corrections g / g' for period 2^n, for each lane's r.
+// Newton's corrections g / g' for period 2^n, for each lane's r; NaN (which
+// ends Newton's search) once the stop is requested.
 template <class Real>
 struct Corrections {
     const UnimodalMap& map;
     int n;
+    const CascadeControl& control;
 
     NewtonLanes<Real> operator()(const NewtonLanes<Real>& r) const {
+        NewtonLanes<Real> stopped;
+        stopped.fill(std::numeric_limits<Real>::quiet_NaN());
+        if (control.beforeNewtonStep) {
+            control.beforeNewtonStep(n);
+        }
+        if (control.stop.stop_requested()) {
+            return stopped;
+        }
         NewtonLanes<Real> x;
         NewtonLanes<Real> slope;
         NewtonLanes<Real> top;
@@ -55,11 +67,17 @@ struct Corrections {
             slope[lane] = topSlope[lane];
         }
         const std::uint64_t steps = std::uint64_t{1} << n;
-        for (std::uint64_t k = 0; k < steps; ++k) {
-            for (std::size_t lane = 0; lane < kNewtonLanes; ++lane) {
-                const MapDual<Real> step = map.Evaluate(x[lane], r[lane]);
-                slope[lane] = step.dx * slope[lane] + step.dr;
-                x[lane] = step.value;
+        for (std::uint64_t from = 0; from < steps; from += kStepsBetweenStopChecks) {
+            if (from > 0 && control.stop.stop_requested()) {
+                return stopped;
+            }
+            const std::uint64_t to = std::min(steps, from + kStepsBetweenStopChecks);
+            for (std::uint64_t k = from; k < to; ++k) {
+                for (std::size_t lane = 0; lane < kNewtonLanes; ++lane) {
+                    const MapDual<Real> step = map.Evaluate(x[lane], r[lane]);
+                    slope[lane] = step.dx * slope[lane] + step.dr;
+                    x[lane] = step.value;
+                }
             }
         }
         NewtonLanes<Real> corrections;
@@ -77,7 +95,8 @@ bool SignsDiffer(long double a, long double b) {
 // The first root of g above `low` on a grid up to `high`, bisected and then
 // polished by Newton.
 template <class Real>
-std::optional<NoisyRoot<Real>> ScanForRoot(const UnimodalMap& map, int n, Real low, Real high) {
+std::optional<NoisyRoot<Real>> ScanForRoot(const UnimodalMap& map, int n, Real low, Real high,
+                                           const CascadeControl& control) {
     const Real cell = (high - low) / Real(kScanCells);
     if (!(cell > 0) || !std::isfinite(cell)) {
         return std::nullopt;
@@ -113,7 +132,7 @@ std::optional<NoisyRoot<Real>> ScanForRoot(const UnimodalMap& map, int n, Real l
             }
         }
         const Real start = gapAt == 0 ? at : lo + (hi - lo) / 2;
-        return FindNoisyRoot(Corrections<Real>{map, n}, start, before, at + cell);
+        return FindNoisyRoot(Corrections<Real>{map, n, control}, start, before, at + cell);
     }
     return std::nullopt;
 }
@@ -121,11 +140,18 @@ std::optional<NoisyRoot<Real>> ScanForRoot(const UnimodalMap& map, int n, Real l
 }  // namespace
 
 template <class Real>
-MapSuperstable<Real> FindMapSuperstable(const UnimodalMap& map, int count) {
+MapSuperstable<Real> FindMapSuperstable(const UnimodalMap& map, int count,
+                                        const CascadeControl& control) {
     MapSuperstable<Real> found;
     if (count <= 0) {
         return found;
     }
+    if (control.stop.stop_requested()) {
+        found.end = CascadeEnd::Cancelled;
+        return found;
+    }
+    // The logistic search is short (well under a second in double) and runs
+    // to its end.
     if (map.Kind() == MapKind::Logistic) {
         const Superstable<Real> logistic = FindSuperstable<Real>(count);
         found.r = logistic.r;
@@ -154,9 +180,10 @@ MapSuperstable<Real> FindMapSuperstable(const UnimodalMap& map, int count) {
         if (n <= 2) {
             const Real low = n == 0 ? rangeLow : r.back();
             const Real high = n == 2 ? std::min(rangeHigh, r[1] + (r[1] - r[0])) : rangeHigh;
-            root = ScanForRoot(map, n, low, high);
+            root = ScanForRoot(map, n, low, high, control);
             if (!root) {
-                found.end = CascadeEnd::NotFound;
+                found.end =
+                    control.stop.stop_requested() ? CascadeEnd::Cancelled : CascadeEnd::NotFound;
                 return found;
             }
         } else {
@@ -171,9 +198,11 @@ MapSuperstable<Real> FindMapSuperstable(const UnimodalMap& map, int count) {
             const Real low = previous + expectedGap * Real(kNearestGapFactor);
             const Real high = previous + std::min(expectedGap * Real(kFarthestGapFactor),
                                                   gap * Real(kFarthestGapShare));
-            root = FindNoisyRoot(Corrections<Real>{map, n}, previous + expectedGap, low, high);
+            root = FindNoisyRoot(Corrections<Real>{map, n, control}, previous + expectedGap, low,
+                                 high);
             if (!root) {
-                found.end = CascadeEnd::NoConvergence;
+                found.end = control.stop.stop_requested() ? CascadeEnd::Cancelled
+                                                          : CascadeEnd::NoConvergence;
                 return found;
             }
         }
@@ -184,12 +213,15 @@ MapSuperstable<Real> FindMapSuperstable(const UnimodalMap& map, int count) {
     return found;
 }
 
-template MapSuperstable<double> FindMapSuperstable<double>(const UnimodalMap& map, int count);
+template MapSuperstable<double> FindMapSuperstable<double>(const UnimodalMap& map, int count,
+                                                           const CascadeControl& control);
 template MapSuperstable<long double> FindMapSuperstable<long double>(const UnimodalMap& map,
-                                                                     int count);
+                                                                     int count,
+                                                                     const CascadeControl& control);
 
-MapSuperstable<double> SuperstableParameters(const UnimodalMap& map, int count) {
-    return FindMapSuperstable<double>(map, count);
+MapSuperstable<double> SuperstableParameters(const UnimodalMap& map, int count,
+                                             const CascadeControl& control) {
+    return FindMapSuperstable<double>(map, count, control);
 }
 
 template <class Real>

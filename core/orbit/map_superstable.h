@@ -14,9 +14,11 @@
 // the logistic search itself, so its values are those of
 // SuperstableParameters(int) to the bit.
 
+#include <functional>
 #include <vector>
 
 #include "cascade_estimates.h"
+#include "std_compat.h"
 #include "unimodal_map.h"
 
 namespace tarvel {
@@ -36,6 +38,19 @@ enum class CascadeEnd {
     NeedsOneHump,    // a typed map with no hump or with several
     NotFound,        // no cycle of the period through c in the map's r range
     NoConvergence,   // Newton left its bracket or met a value that is not finite
+    Cancelled,       // stopped from outside (CascadeControl::stop)
+};
+
+// How the caller of a long search stops it from another thread and hears how
+// far it is. The stop is looked at before each of Newton's evaluations and
+// every few thousand map steps within one (a level of 2^21 steps is a long
+// wait), and the search then ends with what it has found, as Cancelled.
+struct CascadeControl {
+    compat::stop_token stop;
+    // Called on the searching thread before each evaluation of Newton's
+    // corrections (2^n map steps for each of its lanes), with the level n;
+    // the caller may request the stop from it.
+    std::function<void(int level)> beforeNewtonStep;
 };
 
 template <class Real>
@@ -48,9 +63,11 @@ struct MapSuperstable {
 // R_0 ... R_{count-1}, or fewer, and why. Instantiated for double and long
 // double.
 template <class Real>
-MapSuperstable<Real> FindMapSuperstable(const UnimodalMap& map, int count);
+MapSuperstable<Real> FindMapSuperstable(const UnimodalMap& map, int count,
+                                        const CascadeControl& control = {});
 
-MapSuperstable<double> SuperstableParameters(const UnimodalMap& map, int count);
+MapSuperstable<double> SuperstableParameters(const UnimodalMap& map, int count,
+                                             const CascadeControl& control = {});
 
 // d_n = f^(2^(n-1))(c) - c at R_n: the distance from c to the cycle point
 // nearest it, with its error: the change of d_n over R_n's error, plus the

@@ -143,34 +143,27 @@ void AddFactors(const double* r, const double* values, int steps, double* mantis
 
 }  // namespace
 
-OrbitLyapunov::OrbitLyapunov(std::int64_t plannedSteps)
-    : m_plannedSteps(std::max<std::int64_t>(plannedSteps, 0)),
-      m_batches(static_cast<int>(std::min<std::int64_t>(kOrbitLyapunovBatches, m_plannedSteps))) {
+OrbitLyapunov::OrbitLyapunov(std::int64_t plannedSteps) : m_batches(plannedSteps) {
     for (int lane = 0; lane < kOrbitLanes; ++lane) {
         m_mantissa[lane] = 1;
         m_exponentFields[lane] = 0;
         m_vanished[lane] = 0;
-        m_batchStartSum[lane] = 0;
-        m_batchMeanSum[lane] = 0;
-        m_batchSquareSum[lane] = 0;
     }
-    m_batchEnd = m_batches > 0 ? m_plannedSteps / m_batches : 0;
 }
 
 void OrbitLyapunov::Add(const double* r, const double* values, int steps) {
-    // Cut where a batch ends: the product taken apart there gives the same
-    // bits as in one go.
-    while (steps > 0) {
-        const bool batched = m_batchesEnded < m_batches;
-        const int part =
-            batched ? static_cast<int>(std::min<std::int64_t>(steps, m_batchEnd - m_count)) : steps;
-        AddInBatch(r, values, part);
-        values += static_cast<std::ptrdiff_t>(part) * kOrbitLanes;
-        steps -= part;
-        if (batched && m_count == m_batchEnd) {
-            EndBatch();
-        }
-    }
+    m_batches.Feed(
+        m_count, steps,
+        [&](int first, int part) {
+            AddInBatch(r, values + static_cast<std::ptrdiff_t>(first) * kOrbitLanes, part);
+        },
+        [this](int lane) {
+            // The batches only feed an error estimate: the vectorised
+            // logarithm serves.
+            const auto bias = static_cast<double>(kExponentBias * m_count);
+            return (static_cast<double>(m_exponentFields[lane]) - bias) * std::numbers::ln2 +
+                   LogOfMantissa(m_mantissa[lane]);
+        });
 }
 
 void OrbitLyapunov::AddInBatch(const double* r, const double* values, int steps) {
@@ -181,26 +174,6 @@ void OrbitLyapunov::AddInBatch(const double* r, const double* values, int steps)
 double OrbitLyapunov::LogSum(int lane) const {
     const auto powersOfTwo = static_cast<double>(m_exponentFields[lane] - kExponentBias * m_count);
     return powersOfTwo * std::numbers::ln2 + std::log(m_mantissa[lane]);
-}
-
-void OrbitLyapunov::EndBatch() {
-    const double perStep = 1 / static_cast<double>(m_count - m_batchBegin);
-    const auto bias = static_cast<double>(kExponentBias * m_count);
-    ++m_batchesEnded;
-    TARVEL_UNROLL_LANES
-    for (int lane = 0; lane < kOrbitLanes; ++lane) {
-        const double sum =
-            (static_cast<double>(m_exponentFields[lane]) - bias) * std::numbers::ln2 +
-            LogOfMantissa(m_mantissa[lane]);
-        const double mean = (sum - m_batchStartSum[lane]) * perStep;
-        m_batchMeanSum[lane] += mean;
-        m_batchSquareSum[lane] += mean * mean;
-        m_batchStartSum[lane] = sum;
-    }
-    m_batchBegin = m_count;
-    // The cuts at whole fractions of the planned count: the batches' lengths
-    // differ by one at most.
-    m_batchEnd = m_plannedSteps * (m_batchesEnded + 1) / std::max(m_batches, 1);
 }
 
 double OrbitLyapunov::Exponent(int lane) const {
@@ -214,18 +187,10 @@ double OrbitLyapunov::Exponent(int lane) const {
 }
 
 double OrbitLyapunov::StandardError(int lane) const {
-    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-    if (m_batches < 2 || m_batchesEnded < m_batches || m_vanished[lane] != 0) {
-        return kNaN;
+    if (m_vanished[lane] != 0) {
+        return std::numeric_limits<double>::quiet_NaN();
     }
-    // The batch means are of one size (about lambda) and spread little, so
-    // their sums lose nothing that matters here.
-    const double batches = m_batches;
-    const double mean = m_batchMeanSum[lane] / batches;
-    const double variance =
-        std::max(0.0, (m_batchSquareSum[lane] - batches * mean * mean) / (batches - 1));
-    const double error = std::sqrt(variance / m_batches);
-    return std::isfinite(error) ? error : kNaN;
+    return m_batches.StandardError(lane);
 }
 
 double CycleLyapunov(double r, const double* values, int period, int stride) {

@@ -11,14 +11,10 @@
 
 #include <cstdint>
 
+#include "lyapunov_batches.h"
 #include "orbit_lanes.h"
 
 namespace tarvel {
-
-// Batches enough for a spread of their means worth reading (its own error is
-// about 1 / sqrt(2 (batches - 1)), 16 %), few enough to be long next to the
-// correlations of a chaotic orbit.
-inline constexpr int kOrbitLyapunovBatches = 20;
 
 class OrbitLyapunov {
   public:
@@ -46,24 +42,12 @@ class OrbitLyapunov {
     void AddInBatch(const double* r, const double* values, int steps);
     // The sum of the logarithms of the lane's factors so far.
     double LogSum(int lane) const;
-    void EndBatch();
 
     alignas(64) double m_mantissa[kOrbitLanes];
     alignas(64) std::int64_t m_exponentFields[kOrbitLanes];
     alignas(64) std::uint64_t m_vanished[kOrbitLanes];
     std::int64_t m_count = 0;
-
-    // The batches: their number, the ones ended, where the current one began
-    // and ends; per lane the log sum at its beginning and the sums of the
-    // means of those ended and of their squares.
-    std::int64_t m_plannedSteps = 0;
-    int m_batches = 0;
-    int m_batchesEnded = 0;
-    std::int64_t m_batchBegin = 0;
-    std::int64_t m_batchEnd = 0;
-    double m_batchStartSum[kOrbitLanes];
-    double m_batchMeanSum[kOrbitLanes];
-    double m_batchSquareSum[kOrbitLanes];
+    LyapunovBatches m_batches;
 };
 
 // The exponent of a settled cycle: the mean of ln|r (1 - 2x)| over its

@@ -83,34 +83,26 @@ TARVEL_WIDE_LANE_CLONES void AddSlopes(const double* __restrict slopes, int step
 
 }  // namespace
 
-OrbitSlopeLyapunov::OrbitSlopeLyapunov(std::int64_t plannedSteps)
-    : m_plannedSteps(std::max<std::int64_t>(plannedSteps, 0)),
-      m_batches(static_cast<int>(std::min<std::int64_t>(kOrbitLyapunovBatches, m_plannedSteps))) {
+OrbitSlopeLyapunov::OrbitSlopeLyapunov(std::int64_t plannedSteps) : m_batches(plannedSteps) {
     for (int lane = 0; lane < kOrbitLanes; ++lane) {
         m_mantissa[lane] = 1;
         m_powersOfTwo[lane] = 0;
         m_vanished[lane] = 0;
         m_infinite[lane] = 0;
         m_undefined[lane] = 0;
-        m_batchStartSum[lane] = 0;
-        m_batchMeanSum[lane] = 0;
-        m_batchSquareSum[lane] = 0;
     }
-    m_batchEnd = m_batches > 0 ? m_plannedSteps / m_batches : 0;
 }
 
 void OrbitSlopeLyapunov::Add(const double* slopes, int steps) {
-    while (steps > 0) {
-        const bool batched = m_batchesEnded < m_batches;
-        const int part =
-            batched ? static_cast<int>(std::min<std::int64_t>(steps, m_batchEnd - m_count)) : steps;
-        AddInBatch(slopes, part);
-        slopes += static_cast<std::ptrdiff_t>(part) * kOrbitLanes;
-        steps -= part;
-        if (batched && m_count == m_batchEnd) {
-            EndBatch();
-        }
-    }
+    m_batches.Feed(
+        m_count, steps,
+        [&](int first, int part) {
+            AddInBatch(slopes + static_cast<std::ptrdiff_t>(first) * kOrbitLanes, part);
+        },
+        [this](int lane) {
+            return static_cast<double>(m_powersOfTwo[lane]) * std::numbers::ln2 +
+                   std::log(m_mantissa[lane]);
+        });
 }
 
 void OrbitSlopeLyapunov::AddInBatch(const double* slopes, int steps) {
@@ -122,21 +114,6 @@ void OrbitSlopeLyapunov::AddInBatch(const double* slopes, int steps) {
         }
     }
     m_count += steps;
-}
-
-void OrbitSlopeLyapunov::EndBatch() {
-    const double perStep = 1 / static_cast<double>(m_count - m_batchBegin);
-    ++m_batchesEnded;
-    for (int lane = 0; lane < kOrbitLanes; ++lane) {
-        const double sum = static_cast<double>(m_powersOfTwo[lane]) * std::numbers::ln2 +
-                           std::log(m_mantissa[lane]);
-        const double mean = (sum - m_batchStartSum[lane]) * perStep;
-        m_batchMeanSum[lane] += mean;
-        m_batchSquareSum[lane] += mean * mean;
-        m_batchStartSum[lane] = sum;
-    }
-    m_batchBegin = m_count;
-    m_batchEnd = m_plannedSteps * (m_batchesEnded + 1) / std::max(m_batches, 1);
 }
 
 bool OrbitSlopeLyapunov::IsFinite(int lane) const {
@@ -160,16 +137,10 @@ double OrbitSlopeLyapunov::Exponent(int lane) const {
 }
 
 double OrbitSlopeLyapunov::StandardError(int lane) const {
-    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-    if (m_batches < 2 || m_batchesEnded < m_batches || !IsFinite(lane)) {
-        return kNaN;
+    if (!IsFinite(lane)) {
+        return std::numeric_limits<double>::quiet_NaN();
     }
-    const double batches = m_batches;
-    const double mean = m_batchMeanSum[lane] / batches;
-    const double variance =
-        std::max(0.0, (m_batchSquareSum[lane] - batches * mean * mean) / (batches - 1));
-    const double error = std::sqrt(variance / batches);
-    return std::isfinite(error) ? error : kNaN;
+    return m_batches.StandardError(lane);
 }
 
 double CycleSlopeLyapunov(const double* slopes, int period, int stride) {

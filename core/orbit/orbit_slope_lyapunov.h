@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
+#include "lyapunov_batches.h"
 #include "orbit_lanes.h"
-#include "orbit_lyapunov.h"
 
 namespace tarvel {
 
@@ -37,7 +37,6 @@ class OrbitSlopeLyapunov {
 
   private:
     void AddInBatch(const double* slopes, int steps);
-    void EndBatch();
     bool IsFinite(int lane) const;
 
     alignas(64) double m_mantissa[kOrbitLanes];
@@ -46,16 +45,7 @@ class OrbitSlopeLyapunov {
     alignas(64) std::uint64_t m_infinite[kOrbitLanes];
     alignas(64) std::uint64_t m_undefined[kOrbitLanes];
     std::int64_t m_count = 0;
-
-    // The batches, as OrbitLyapunov's.
-    std::int64_t m_plannedSteps = 0;
-    int m_batches = 0;
-    int m_batchesEnded = 0;
-    std::int64_t m_batchBegin = 0;
-    std::int64_t m_batchEnd = 0;
-    double m_batchStartSum[kOrbitLanes];
-    double m_batchMeanSum[kOrbitLanes];
-    double m_batchSquareSum[kOrbitLanes];
+    LyapunovBatches m_batches;
 };
 
 // The exponent of a settled cycle of any map: the mean of ln|f'(x)| over its

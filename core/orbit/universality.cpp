@@ -1,5 +1,7 @@
 #include "universality.h"
 
+#include <utility>
+
 #include "map_cascade.h"
 
 namespace tarvel {
@@ -38,8 +40,11 @@ std::vector<UnimodalMap> UniversalityMaps(const std::optional<UnimodalMap>& type
     return maps;
 }
 
-UniversalityResult MeasureUniversality(const UnimodalMap& map) {
-    const MapCascade<double> measured = MeasureMapCascade<double>(map, kUniversalityLevels);
+UniversalityResult MeasureUniversality(const UnimodalMap& map, compat::stop_token stop) {
+    CascadeControl control;
+    control.stop = std::move(stop);
+    const MapCascade<double> measured =
+        MeasureMapCascade<double>(map, kUniversalityLevels, control);
     UniversalityResult result;
     result.rInfinity = measured.cascade.rInfinity;
     result.delta = measured.cascade.delta;

@@ -7,12 +7,14 @@
 // needs, and every map is measured in well under a second, where long double
 // takes minutes for the sine map and flat tops.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cascade.h"
 #include "map_superstable.h"
+#include "std_compat.h"
 #include "unimodal_map.h"
 
 namespace tarvel {
@@ -43,8 +45,13 @@ struct UniversalityResult {
     CascadeEnd end = CascadeEnd::Reached;
 };
 
-// As far as precision allows (or the level limit).
-UniversalityResult MeasureUniversality(const UnimodalMap& map);
+// As far as precision allows (or the level limit); a measurement stopped on
+// the way ends at once, as Cancelled.
+UniversalityResult MeasureUniversality(const UnimodalMap& map, compat::stop_token stop = {});
+
+// How a window measures a map: MeasureUniversality, or a stand-in.
+using UniversalityMeasure =
+    std::function<UniversalityResult(const UnimodalMap& map, compat::stop_token stop)>;
 
 // A map of the comparison and its measurement, once it is in.
 struct UniversalityEntry {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "map_parser.h"
 #include "text_format.h"
 
 namespace tarvel {
@@ -75,6 +76,67 @@ TEST(ExplorerText, StatusReadsLikeTheOrbitDiagram) {
               "r = 3.25   x(0) = 0.9   k = 2   computing...   N = 400");
     EXPECT_EQ(ExplorerStatusText(newer, nullptr),
               "r = 3.25   x(0) = 0.9   k = 2   computing...   N = 400");
+}
+
+// An orbit that escapes is said to leave its map's interval, in the status
+// line and in the density panel's note: the logistic map's [0, 1], a typed
+// formula's own ends, and no ends where the interval is endless (the Ricker
+// map at r = 0).
+TEST(ExplorerText, AnEscapeNamesTheIntervalOfItsMap) {
+    struct Case {
+        const char* name;
+        UnimodalMap map;
+        ExplorerState state;
+        std::string escapeFrom;
+    };
+    const std::vector<Case> cases = {
+        {"logistic", LogisticMap(), {4.2, 0.5, 1, 100}, "[0, 1]"},
+        {"formula on [0, 2]",
+         ParseMap("r*x*(1-x)", {0, 5}, {0, 2}).map.value(),
+         {5, 0.5, 1, 100},
+         "[0, 2]"},
+    };
+    for (const Case& c : cases) {
+        ExplorerRequest request;
+        request.state = c.state;
+        request.map = c.map;
+        const auto frame = ComputeExplorerFrame(request);
+        ASSERT_TRUE(frame && frame->escapeStep) << c.name;
+        const int step = *frame->escapeStep;
+        EXPECT_EQ(ExplorerStatusText(c.state, &*frame),
+                  FormatText("r = %s   x(0) = 0.5   k = 1   escapes %s at step %d   N = 100",
+                             ExplorerNumber(c.state.r), c.escapeFrom, step))
+            << c.name;
+        EXPECT_EQ(ExplorerDensityNote(step, ExplorerEscapeFrom(*frame)),
+                  FormatText("no density: the orbit leaves %s at step %d", c.escapeFrom, step))
+            << c.name;
+    }
+    ExplorerFrame endless;
+    endless.request.map = RickerMap();
+    endless.request.state = {0, 0.5, 1, 100};
+    endless.escapeStep = 3;
+    EXPECT_EQ(ExplorerStatusText(endless.request.state, &endless),
+              "r = 0   x(0) = 0.5   k = 1   escapes its interval at step 3   N = 100");
+}
+
+// "with its closed form" only where the density panel draws one.
+TEST(ExplorerText, DescriptionNamesAClosedFormOnlyWhereItIsDrawn) {
+    struct Case {
+        UnimodalMap map;
+        double r;
+        bool closedForm;
+    };
+    const std::vector<Case> cases = {
+        {LogisticMap(), 4, true},
+        {TentMap(), 2, true},
+        {RickerMap(), 4, false},
+        {SineMap(), 1, false},
+    };
+    for (const Case& c : cases) {
+        const std::string description = ExplorerDescription({c.r, 0.3, 1, 100}, c.map);
+        EXPECT_EQ(description.ends_with("invariant density with its closed form"), c.closedForm)
+            << c.map.Name() << ": " << description;
+    }
 }
 
 // λ of a finite orbit carries only the digits its error supports; a settled

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,6 +17,7 @@
 #include "current_map.h"
 #include "explorer_link.h"
 #include "explorer_window.h"
+#include "figure_render.h"
 #include "map_chooser.h"
 #include "spin_until.h"
 
@@ -85,6 +90,53 @@ TEST_F(ExplorerWindowMapTest, AnROutsideTheNewMapsRangeGoesToTheSamePlaceInIt) {
     link.values = {3.6, 0.3};
     QTest::keyClick(window.get(), Qt::Key_Home);
     EXPECT_EQ(window->State().r, 0.9);
+}
+
+// The rightmost column of the status line (the window painted without its
+// children) darker than the line's background: where the text ends as
+// painted, however the combo box might cover it on the screen.
+int PaintedStatusEnd(ExplorerWindow& window, const QRect& status) {
+    QImage image(window.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        window.render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    }
+    int end = -1;
+    for (int y = status.top(); y <= status.bottom(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 160) {
+                end = std::max(end, x);
+            }
+        }
+    }
+    return end;
+}
+
+// A long status line (the note that Enter wrote nothing, then the reading)
+// ends left of the map's combo box, at the window's usual width and a narrow
+// one; a short one is painted whole.
+TEST_F(ExplorerWindowMapTest, TheStatusTextEndsLeftOfTheMapsComboBox) {
+    const auto comboLeft = [&] {
+        return window->Chooser()->geometry().left() + window->Chooser()->Combo()->geometry().left();
+    };
+    const QRect status(0, window->height() - 24, window->width(), 24);
+    const int shortEnd = PaintedStatusEnd(*window, status);
+    const QFontMetrics metrics(FigureTextFont(*window));
+    EXPECT_GE(shortEnd + 3, 6 + metrics.horizontalAdvance(window->StatusText()))
+        << "a status line that fits is cut";
+
+    emit window->Chooser()->Combo()->activated(static_cast<int>(MapChoice::Sine));
+    ASSERT_TRUE(WaitForFrameOf(MapKind::Sine));
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    for (const int width : {900, 520}) {
+        window->resize(width, 600);
+        ASSERT_TRUE(WaitForFrameOf(MapKind::Sine));
+        ASSERT_GT(metrics.horizontalAdvance(window->StatusText()), comboLeft())
+            << "the status line is not long enough to show anything at width " << width;
+        const int end = PaintedStatusEnd(*window, QRect(0, window->height() - 24, width, 24));
+        EXPECT_LT(end, comboLeft()) << "the combo covers the status text at width " << width;
+    }
 }
 
 }  // namespace

@@ -8,9 +8,15 @@
 #include <QLabel>
 #include <QTableWidget>
 #include <QTest>
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 
+#include "map_cascade.h"
 #include "map_parser.h"
 #include "spin_until.h"
 #include "universality_plot.h"
@@ -135,6 +141,66 @@ TEST(UniversalityWindow, ClosedWhileMeasuring) {
     EXPECT_TRUE(window->Measuring());
     window.reset();
     QCoreApplication::processEvents();
+}
+
+// What a stand-in measurement saw of the typed maps it measured for real:
+// the deepest level Newton reached and how each measurement ended. The
+// built-in maps get an empty result at once.
+class MeasureRecorder {
+  public:
+    UniversalityMeasure Measure() {
+        return [this](const UnimodalMap& map, compat::stop_token stop) {
+            if (map.Kind() != MapKind::Formula) {
+                return UniversalityResult{};
+            }
+            CascadeControl control;
+            control.stop = std::move(stop);
+            control.beforeNewtonStep = [this, name = map.Name()](int level) {
+                const std::lock_guard lock(m_mutex);
+                m_deepest[name] = std::max(m_deepest[name], level);
+            };
+            const MapCascade<double> measured = MeasureMapCascade<double>(map, 100, control);
+            const std::lock_guard lock(m_mutex);
+            m_ends[map.Name()] = measured.end;
+            UniversalityResult result;
+            result.end = measured.end;
+            return result;
+        };
+    }
+    int Deepest(const std::string& name) {
+        const std::lock_guard lock(m_mutex);
+        return m_deepest[name];
+    }
+    std::optional<CascadeEnd> End(const std::string& name) {
+        const std::lock_guard lock(m_mutex);
+        const auto at = m_ends.find(name);
+        return at == m_ends.end() ? std::nullopt : std::optional<CascadeEnd>(at->second);
+    }
+
+  private:
+    std::mutex m_mutex;
+    std::map<std::string, int> m_deepest;
+    std::map<std::string, CascadeEnd> m_ends;
+};
+
+// Flat tops of order 1.5: delta near 3, so the cascade goes on to cycles of
+// some 2^20 steps, nearly all of its work past level 8; replacing the map or
+// closing the window there stops its measurement within the level it is at.
+TEST(UniversalityWindow, ReplacingTheTypedMapOrClosingStopsItsMeasurementAtOnce) {
+    const std::string first = "r*(1-abs(2*x-1)^1.5)";
+    const std::string second = "r*(1-abs(1-2*x)^1.5)";
+    constexpr int kDeepEnough = 8;
+    MeasureRecorder recorder;
+    auto window = std::make_unique<UniversalityWindow>(nullptr, recorder.Measure());
+    window->SetTypedMap(Typed(first.c_str()));
+    ASSERT_TRUE(SpinUntil([&] { return recorder.Deepest(first) >= kDeepEnough; }));
+    window->SetTypedMap(Typed(second.c_str()));
+    ASSERT_TRUE(SpinUntil([&] { return recorder.End(first).has_value(); }));
+    EXPECT_EQ(recorder.End(first), CascadeEnd::Cancelled);
+
+    ASSERT_TRUE(SpinUntil([&] { return recorder.Deepest(second) >= kDeepEnough; }));
+    window.reset();
+    EXPECT_EQ(recorder.End(second), CascadeEnd::Cancelled);
 }
 
 }  // namespace
