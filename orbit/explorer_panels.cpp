@@ -3,9 +3,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
-#include <cmath>
 
-#include "explorer_text.h"
+#include "explorer_panel_inputs.h"
 #include "painter_qt.h"
 
 namespace tarvel {
@@ -14,9 +13,6 @@ namespace {
 constexpr int kMargin = kExplorerPanelMargin;
 constexpr int kStatusHeight = 24;
 constexpr int kControlsHeight = 34;
-constexpr int kCurveSamplesPerPixel = 4;
-constexpr int kPixelsPerBin = 4;
-constexpr int kMinBins = 10;
 
 QRect Sized(int left, int top, int width, int height) {
     return QRect(left, top, std::max(1, width), std::max(1, height));
@@ -26,8 +22,9 @@ PixelRect Pixels(const QRect& r) {
     return {r.x(), r.y(), r.width(), r.height()};
 }
 
-std::string Text(const QString& text) {
-    return text.toStdString();
+ExplorerPanelRects Rects(const ExplorerLayout& layout) {
+    return {Pixels(layout.cobweb), Pixels(layout.series), Pixels(layout.density),
+            Pixels(layout.status)};
 }
 
 }  // namespace
@@ -58,51 +55,20 @@ QRect ExplorerPlotRect(const QRect& panel) {
 
 ExplorerRequest ExplorerRequestFor(const ExplorerState& state, const ExplorerLayout& layout,
                                    double devicePixelRatio) {
-    ExplorerRequest request;
-    request.state = state;
-    const double ratio =
-        std::isfinite(devicePixelRatio) ? std::clamp(devicePixelRatio, 1.0, 8.0) : 1.0;
-    const double columns = std::ceil(ExplorerPlotRect(layout.cobweb).width() * ratio);
-    request.curveSamples = std::clamp(static_cast<int>(columns) * kCurveSamplesPerPixel + 1, 2,
-                                      kExplorerMaxCurveSamples);
-    request.bins = std::clamp(ExplorerPlotRect(layout.density).width() / kPixelsPerBin, kMinBins,
-                              kExplorerMaxBins);
-    return request;
+    return ExplorerRequestFor(state, Rects(layout), devicePixelRatio);
 }
 
 void PaintExplorerPanels(QPainter& painter, const ExplorerLayout& layout,
                          const ExplorerFrame* frame, const QString& status, int controlsWidth) {
-    ExplorerPanelTexts texts;
     // A text that fits comes back whole: the same pixels as uncut.
     const int textWidth = std::max(0, layout.status.width() - 2 * kMargin - controlsWidth);
-    texts.status =
-        Text(controlsWidth > 0
-                 ? QFontMetrics(painter.font()).elidedText(status, Qt::ElideRight, textWidth)
-                 : status);
-    if (frame) {
-        const ExplorerState& state = frame->request.state;
-        texts.cobwebTitle = Text(QStringLiteral("Cobweb of f^%1").arg(state.k));
-        texts.seriesTitle = Text(QStringLiteral("Time series x(n), n = 0 ... %1").arg(state.n));
-        texts.seriesEnd = Text(QString::number(state.n));
-        texts.densityTitle = Text(QStringLiteral("Density of x(n), n = %1 ... %2")
-                                      .arg(kExplorerTransient)
-                                      .arg(kExplorerTransient + kExplorerVisits - 1));
-        const double highest = frame->density.empty() ? 0
-                                                      : *std::max_element(frame->density.begin(),
-                                                                          frame->density.end());
-        texts.densityTop = Text(QString::number(highest > 0 ? highest : 1, 'g', 3));
-        texts.rangeLow = ExplorerRangeEnd(frame->xRange.low);
-        texts.rangeHigh = ExplorerRangeEnd(frame->xRange.high);
-        if (frame->escapeStep) {
-            texts.escapeLabel = ExplorerEscapeLabel(*frame->escapeStep, frame->series.back());
-            texts.densityNote = ExplorerDensityNote(*frame->escapeStep, ExplorerEscapeFrom(*frame));
-        }
-    }
+    const QString shown =
+        controlsWidth > 0
+            ? QFontMetrics(painter.font()).elidedText(status, Qt::ElideRight, textWidth)
+            : status;
+    const ExplorerPanelTexts texts = ExplorerFrameTexts(frame, shown.toStdString());
     QtPainter backend(painter);
-    PaintExplorerPanels(backend,
-                        {Pixels(layout.cobweb), Pixels(layout.series), Pixels(layout.density),
-                         Pixels(layout.status)},
-                        frame, texts);
+    PaintExplorerPanels(backend, Rects(layout), frame, texts);
 }
 
 }  // namespace tarvel

@@ -78,7 +78,7 @@ TEST(PageExplorer, DrawsTheDesktopsPictureOfTheDesktopsFrame) {
         explorer.Act("setR", 4.2, 0);  // an escaping orbit: its label and note too
         ASSERT_TRUE(explorer.Draw());
         const ExplorerPanelRects rects = PageExplorerLayout(width, height);
-        ExplorerRequest request = PageExplorerRequest(explorer.State(), rects, 1);
+        ExplorerRequest request = ExplorerRequestFor(explorer.State(), rects, 1);
         const auto frame = ComputeExplorerFrame(request);
         ASSERT_TRUE(frame);
         EXPECT_EQ(explorer.Frame()->series, frame->series);
@@ -87,7 +87,7 @@ TEST(PageExplorer, DrawsTheDesktopsPictureOfTheDesktopsFrame) {
         PageTextMetrics metrics;
         RecordingPainter painter(metrics);
         PaintExplorerPanels(painter, rects, &*frame,
-                            PageExplorerTexts(&*frame, explorer.StatusText()));
+                            ExplorerFrameTexts(&*frame, explorer.StatusText()));
         const auto parsed = ParseDisplayList(explorer.PictureBytes());
         ASSERT_TRUE(parsed);
         EXPECT_EQ(*parsed, painter.List()) << width << " x " << height;

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "decimal_scan.h"
+#include "explorer_panel_inputs.h"
 #include "explorer_text.h"
 #include "input_limits.h"
 #include "json_text.h"
@@ -18,10 +19,6 @@ namespace tarvel {
 namespace {
 
 constexpr int kMargin = kExplorerPanelMargin;
-// As the desktop window asks (orbit/explorer_panels.cpp).
-constexpr int kCurveSamplesPerPixel = 4;
-constexpr int kPixelsPerBin = 4;
-constexpr int kMinBins = 10;
 // A checked box's partner in the limits' check, as the dialog's link takes it.
 constexpr double kFairR = 3;
 constexpr double kFairX0 = 0.5;
@@ -82,42 +79,6 @@ ExplorerPanelRects PageExplorerLayout(int width, int height) {
     rects.density = Sized(right, kMargin + upper + kMargin, width - right - kMargin,
                           panelsHeight - upper - 2 * kMargin);
     return rects;
-}
-
-ExplorerRequest PageExplorerRequest(const ExplorerState& state, const ExplorerPanelRects& rects,
-                                    double pixelRatio) {
-    ExplorerRequest request;
-    request.state = state;
-    const double ratio = std::isfinite(pixelRatio) ? std::clamp(pixelRatio, 1.0, 8.0) : 1.0;
-    const double columns = std::ceil(ExplorerPlotArea(rects.cobweb).width * ratio);
-    request.curveSamples = std::clamp(static_cast<int>(columns) * kCurveSamplesPerPixel + 1, 2,
-                                      kExplorerMaxCurveSamples);
-    request.bins = std::clamp(ExplorerPlotArea(rects.density).width / kPixelsPerBin, kMinBins,
-                              kExplorerMaxBins);
-    return request;
-}
-
-ExplorerPanelTexts PageExplorerTexts(const ExplorerFrame* frame, const std::string& status) {
-    ExplorerPanelTexts texts;
-    texts.status = status;
-    if (!frame) {
-        return texts;
-    }
-    const ExplorerState& state = frame->request.state;
-    texts.cobwebTitle = FormatText("Cobweb of f^%d", state.k);
-    texts.seriesTitle = FormatText("Time series x(n), n = 0 ... %d", state.n);
-    texts.seriesEnd = FormatText("%d", state.n);
-    texts.densityTitle = FormatText("Density of x(n), n = %d ... %d", kExplorerTransient,
-                                    kExplorerTransient + kExplorerVisits - 1);
-    const double highest = frame->density.empty()
-                               ? 0
-                               : *std::max_element(frame->density.begin(), frame->density.end());
-    texts.densityTop = FormatText("%.3g", highest > 0 ? highest : 1);
-    if (frame->escapeStep) {
-        texts.escapeLabel = ExplorerEscapeLabel(*frame->escapeStep, frame->series.back());
-        texts.densityNote = ExplorerDensityNote(*frame->escapeStep);
-    }
-    return texts;
 }
 
 PageExplorer::PageExplorer(CurrentMap& map) : m_map(map) {
@@ -227,7 +188,7 @@ void PageExplorer::OnMapChanged() {
 
 bool PageExplorer::Draw() {
     const ExplorerPanelRects rects = PageExplorerLayout(m_width, m_height);
-    ExplorerRequest request = PageExplorerRequest(m_state, rects, m_pixelRatio);
+    ExplorerRequest request = ExplorerRequestFor(m_state, rects, m_pixelRatio);
     request.map = m_map.Map();
     bool computed = true;
     try {
@@ -238,7 +199,7 @@ bool PageExplorer::Draw() {
     }
     const ExplorerFrame* frame = Frame();
     RecordingPainter painter(m_metrics);
-    PaintExplorerPanels(painter, rects, frame, PageExplorerTexts(frame, StatusText()));
+    PaintExplorerPanels(painter, rects, frame, ExplorerFrameTexts(frame, StatusText()));
     m_bytes = SerialiseDisplayList(painter.List());
     return computed && frame != nullptr;
 }

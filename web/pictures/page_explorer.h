@@ -12,6 +12,7 @@
 
 #include "current_map.h"
 #include "explorer_model.h"
+#include "explorer_panel_inputs.h"
 #include "explorer_panels_picture.h"
 #include "page_text_metrics.h"
 
@@ -29,15 +30,6 @@ inline constexpr int kPageExplorerMaxSide = 4096;
 // pixels (clamped to the limits above): the desktop's arrangement, cobweb
 // left and series above density right, or stacked on a narrow canvas.
 ExplorerPanelRects PageExplorerLayout(int width, int height);
-
-// What the panels need computed: a few curve points per device pixel column
-// of the cobweb's plot and a histogram bin per 4 pixels of the density's, as
-// the desktop window asks.
-ExplorerRequest PageExplorerRequest(const ExplorerState& state, const ExplorerPanelRects& rects,
-                                    double pixelRatio);
-
-// What the picture writes in its panels for `frame`, in the window's words.
-ExplorerPanelTexts PageExplorerTexts(const ExplorerFrame* frame, const std::string& status);
 
 class PageExplorer {
   public:
