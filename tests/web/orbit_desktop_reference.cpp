@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     {
         QPainter painter(&image);
         QFont font(QStringLiteral("DejaVu Sans Mono"));
-        font.setPixelSize(PageTextMetrics::kPixelSize);
+        font.setPixelSize(static_cast<int>(kPageTextPixels));
         painter.setFont(font);
         QtPainter backend(painter);
         Replay(*list, backend);

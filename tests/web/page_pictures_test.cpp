@@ -36,7 +36,8 @@ TEST(PageTextMetrics, ElidedTextKeepsWholeCharactersAndTheEllipsisWithinTheWidth
     // split the two bytes of lambda.
     EXPECT_EQ(cut, "\u03bb = \u2026");
     EXPECT_LE(metrics.TextWidth(cut), 40);
-    EXPECT_EQ(metrics.ElidedText(text, 7), "");
+    // Not even one character fits with it: the ellipsis alone.
+    EXPECT_EQ(metrics.ElidedText(text, 7), "\u2026");
 }
 
 class PageOrbitViewTest : public testing::Test {

@@ -1,57 +1,65 @@
 #include "page_text_metrics.h"
 
-#include <cstdint>
+#include <cmath>
 
 namespace tarvel {
 
 namespace {
 
+// DejaVu Sans Mono's design units: its em, the advance of every glyph, and
+// the ascent and descent of its horizontal header.
+constexpr double kUnitsPerEm = 2048;
+constexpr double kAdvanceUnits = 1233;
+constexpr double kAscentUnits = 1901;
+constexpr double kDescentUnits = 483;
+
 bool StartsCharacter(char byte) {
-    return (static_cast<std::uint8_t>(byte) & 0xc0) != 0x80;
+    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
 }
 
-long long Characters(const std::string& text) {
-    long long count = 0;
+}  // namespace
+
+int CharacterCount(const std::string& text) {
+    int count = 0;
     for (const char byte : text) {
         count += StartsCharacter(byte) ? 1 : 0;
     }
     return count;
 }
 
-int WidthOf(long long characters) {
-    const long long units = characters * PageTextMetrics::kAdvanceUnits;
-    return static_cast<int>((units + 2047) / 2048);
+double PageTextMetrics::Advance() const {
+    return m_pixels * kAdvanceUnits / kUnitsPerEm;
 }
 
-}  // namespace
-
 int PageTextMetrics::TextWidth(const std::string& text) const {
-    return WidthOf(Characters(text));
+    // Rounded up: a box of this width holds the whole text.
+    return static_cast<int>(std::ceil(CharacterCount(text) * Advance() - 1e-9));
+}
+
+int PageTextMetrics::TextAscent() const {
+    return static_cast<int>(std::lround(m_pixels * kAscentUnits / kUnitsPerEm));
+}
+
+int PageTextMetrics::TextHeight() const {
+    return TextAscent() + static_cast<int>(std::lround(m_pixels * kDescentUnits / kUnitsPerEm));
 }
 
 std::string PageTextMetrics::ElidedText(const std::string& text, int width) const {
     if (TextWidth(text) <= width) {
         return text;
     }
-    // The longest run of whole characters that fits with the ellipsis.
-    long long before = 0;  // characters before `at`
-    std::size_t end = 0;
-    bool fits = false;
+    static const std::string kEllipsis = "\u2026";
+    // Whole characters while they and the ellipsis fit.
+    const int fits = static_cast<int>(std::floor(width / Advance())) - 1;
+    std::string kept;
+    int characters = 0;
     for (std::size_t at = 0; at < text.size(); ++at) {
-        if (!StartsCharacter(text[at])) {
-            continue;
-        }
-        if (WidthOf(before + 1) > width) {
+        if (StartsCharacter(text[at]) && ++characters > fits) {
             break;
         }
-        end = at;
-        fits = true;
-        ++before;
+        kept += text[at];
     }
-    if (!fits) {
-        return {};
-    }
-    return text.substr(0, end) + "\u2026";
+    return fits > 0 ? kept + kEllipsis : kEllipsis;
 }
 
 }  // namespace tarvel

@@ -1,29 +1,35 @@
 #pragma once
-// The page's picture font as the worker's recorder measures it: DejaVu Sans
-// Mono at 13 px, which the page ships and its canvas backend draws with
-// (web/site/canvas_painter.js, PAGE_TEXT). A monospace font's advance is the
-// same for every character (1233 of 2048 units to the em), so a fixed
-// advance is exact, needs no browser to measure with, and gives the same
-// layout in the worker, natively and in tests; measuring with an
-// OffscreenCanvas would tie the layout to the browser's font loading.
+// The page's text measures: DejaVu Sans Mono, which the site ships, at a size
+// in CSS pixels. Every glyph of a monospaced font advances the same width, so
+// a text's width is its character count times the advance: what the canvas
+// measures when it draws the text in that font.
+#include <string>
+
 #include "painter.h"
 
 namespace tarvel {
 
+// The canvas's font for the pictures' texts, as CSS names it.
+inline constexpr const char* kPageTextFont = "13px \"DejaVu Sans Mono\", monospace";
+inline constexpr double kPageTextPixels = 13;
+
 class PageTextMetrics final : public TextMetrics {
   public:
-    static constexpr int kPixelSize = 13;
-    static constexpr int kAscent = 12;  // 1901 units, rounded
-    static constexpr int kDescent = 3;  // 483 units, rounded
-    // The advance of one character, in 1/2048 px.
-    static constexpr int kAdvanceUnits = 1233 * kPixelSize;
+    explicit PageTextMetrics(double pixelSize = kPageTextPixels) : m_pixels(pixelSize) {}
 
-    // Characters (UTF-8 code points) times the advance, rounded up to a whole pixel.
+    // The advance of one character, in CSS pixels.
+    double Advance() const;
+
     int TextWidth(const std::string& text) const override;
-    int TextHeight() const override { return kAscent + kDescent; }
-    int TextAscent() const override { return kAscent; }
-    // As many characters as fit `width` with an ellipsis (U+2026) after them.
+    int TextHeight() const override;
+    int TextAscent() const override;
     std::string ElidedText(const std::string& text, int width) const override;
+
+  private:
+    double m_pixels;
 };
+
+// The characters (code points) of UTF-8 `text`: each takes one advance.
+int CharacterCount(const std::string& text);
 
 }  // namespace tarvel
