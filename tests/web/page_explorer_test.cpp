@@ -178,6 +178,23 @@ TEST(PageExplorer, EnterAndHomeTalkToTheFormAsToTheDialog) {
     EXPECT_TRUE(explorer.Enter());
 }
 
+TEST(PageTextMetrics, FixedAdvanceCountsCharactersNotBytes) {
+    const PageTextMetrics metrics(12);
+    EXPECT_EQ(metrics.TextWidth(""), 0);
+    EXPECT_EQ(metrics.TextWidth("\u03bb = 0.4"),
+              static_cast<int>(std::ceil(7 * metrics.Advance())));
+    EXPECT_EQ(metrics.TextWidth("0123456789"), 73);  // 10 x 7.2246
+    EXPECT_EQ(metrics.TextAscent(), 11);
+    EXPECT_EQ(metrics.TextHeight(), 14);
+    const std::string long_text = "time series of 100000 steps";
+    for (const int width : {0, 5, 40, 1000}) {
+        const std::string elided = metrics.ElidedText(long_text, width);
+        EXPECT_TRUE(elided == long_text || metrics.TextWidth(elided) <= std::max(width, 8))
+            << width << ": " << elided;
+    }
+    EXPECT_EQ(metrics.ElidedText(long_text, 1000), long_text);
+}
+
 }  // namespace
 
 }  // namespace tarvel

@@ -15,7 +15,7 @@
 //   a shade of Qt's, not equal to it.
 // - Text is drawn with fillText in the page's font (DejaVu Sans Mono, shipped
 //   with the page); the recorder in the worker measured it with the same
-//   font's fixed advance (web/page_text_metrics.h), so layouts agree.
+//   font's fixed advance (web/pictures/page_text_metrics.h), so layouts agree.
 "use strict";
 
 (function (root) {
