@@ -5,11 +5,15 @@
 //   tarvel_orbit_reference R_MIN R_MAX X_MIN X_MAX WIDTH HEIGHT TRANSIENT PLOTTED OUT.bin [THREADS]
 //
 // THREADS: as many as the engine is given (0, the default: one per core).
-// Prints the computation's time in milliseconds, for benchmarks.
+// Prints the computation's time in milliseconds, for benchmarks: the median
+// of five in one process, as the page's worker is timed over several.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
+#include <vector>
 
 #include "orbit_diagram.h"
 
@@ -28,10 +32,17 @@ int main(int argc, char** argv) {
                                std::atoi(argv[7]),
                                std::atoi(argv[8])};
     const int threads = argc == 11 ? std::atoi(argv[10]) : 0;
-    const auto start = std::chrono::steady_clock::now();
-    const auto diagram = ComputeOrbitDiagram(request, {}, threads);
-    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-    std::cout << took.count() << "\n";
+    std::optional<OrbitDiagram> diagram;
+    std::vector<double> took;
+    for (int run = 0; run < 5; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        diagram = ComputeOrbitDiagram(request, {}, threads);
+        took.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    std::sort(took.begin(), took.end());
+    std::cout << took[took.size() / 2] << "\n";
     if (!diagram) {
         std::cerr << "the engine refused the request\n";
         return 1;
