@@ -171,7 +171,8 @@
 
   document.addEventListener("DOMContentLoaded", () => {
     const canvas = $("orbitCanvas");
-    canvas.addEventListener("mousedown", (event) => {
+    // Pointer events: a mouse, a pen or a finger drags to zoom alike.
+    canvas.addEventListener("pointerdown", (event) => {
       if (event.button !== 0) return;
       const at = canvasPoint(event);
       // A drag starts in the diagram, as on the desktop.
@@ -183,15 +184,15 @@
       canvas.focus();
       event.preventDefault();
     });
-    canvas.addEventListener("mousemove", (event) => {
+    canvas.addEventListener("pointermove", (event) => {
       state.mouse = canvasPoint(event);
       schedule();
     });
-    canvas.addEventListener("mouseleave", () => {
+    canvas.addEventListener("pointerleave", () => {
       state.mouse = null;
       schedule();
     });
-    window.addEventListener("mouseup", (event) => {
+    window.addEventListener("pointerup", (event) => {
       if (event.button !== 0 || !state.drag) return;
       const from = state.drag;
       const to = canvasPoint(event);
