@@ -7,24 +7,42 @@ namespace tarvel {
 
 namespace {
 
+// Appended piece by piece: GCC 12's -Wrestrict misreads chains of
+// std::string additions that start from a literal.
 std::string Json(const KeysHelp& help) {
-    std::string sections;
+    std::string json = "{\"caption\":";
+    json += JsonQuote(help.caption);
+    json += ",\"sections\":[";
+    bool firstSection = true;
     for (const KeysHelpSection& section : help.sections) {
-        std::string rows;
+        json += firstSection ? "{\"heading\":" : ",{\"heading\":";
+        firstSection = false;
+        json += JsonQuote(section.heading);
+        json += ",\"rows\":[";
+        bool firstRow = true;
         for (const KeysHelpRow& row : section.rows) {
-            rows += (rows.empty() ? "[" : ",[") + JsonQuote(row.keys) + "," +
-                    JsonQuote(row.action) + "]";
+            json += firstRow ? "[" : ",[";
+            firstRow = false;
+            json += JsonQuote(row.keys);
+            json += ',';
+            json += JsonQuote(row.action);
+            json += ']';
         }
-        sections += (sections.empty() ? "" : ",") + std::string("{\"heading\":") +
-                    JsonQuote(section.heading) + ",\"rows\":[" + rows + "]}";
+        json += "]}";
     }
-    return "{\"caption\":" + JsonQuote(help.caption) + ",\"sections\":[" + sections + "]}";
+    json += "]}";
+    return json;
 }
 
 }  // namespace
 
 std::string KeysHelpJson() {
-    return "[" + Json(OrbitDiagramKeysHelp()) + "," + Json(ExplorerKeysHelp()) + "]";
+    std::string json = "[";
+    json += Json(OrbitDiagramKeysHelp());
+    json += ',';
+    json += Json(ExplorerKeysHelp());
+    json += ']';
+    return json;
 }
 
 }  // namespace tarvel
