@@ -12,6 +12,7 @@
 
 #include "explorer_job.h"
 #include "explorer_text.h"
+#include "explorer_x_range.h"
 #include "figure_actions.h"
 #include "figure_render.h"
 #include "map_chooser.h"
@@ -131,11 +132,9 @@ void ExplorerWindow::OnMapChanged() {
     const MapInterval from = m_stateMap.ParameterRange();
     const MapInterval to = map.ParameterRange();
     m_stateMap = map;
-    if (!(m_state.r >= to.low && m_state.r <= to.high) && from.high > from.low) {
-        // An r outside the new map's range goes to the same place in it: the
-        // logistic map's 3.8 becomes the sine map's 0.95, chaos in both.
-        const double share = std::clamp((m_state.r - from.low) / (from.high - from.low), 0.0, 1.0);
-        SetState(WithR(m_state, to.low + share * (to.high - to.low)));
+    const ExplorerState next = ExplorerStateForRange(m_state, from, to);
+    if (next.r != m_state.r) {
+        SetState(next);
     }
     m_notice.clear();
     ShowStateInControls();

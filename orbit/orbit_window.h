@@ -45,6 +45,7 @@
 
 #include "newest_request.h"
 #include "orbit_diagram.h"
+#include "orbit_diagram_style.h"
 #include "orbit_navigator.h"
 #include "orbit_text.h"
 #include "orbit_view.h"
@@ -64,13 +65,13 @@ class OrbitWindow : public QWidget {
   public:
     // Where things go in the client area, in pixels: the diagram's top-left
     // corner and the space around and below it.
-    static constexpr int kLeftMargin = 64;
-    static constexpr int kTopMargin = 10;
-    static constexpr int kRightMargin = 20;
-    static constexpr int kStripGap = 8;
-    static constexpr int kStripHeight = 72;
-    static constexpr int kTickLabelHeight = 24;
-    static constexpr int kStatusHeight = 24;
+    static constexpr int kLeftMargin = orbit_style::kLeftMargin;
+    static constexpr int kTopMargin = orbit_style::kTopMargin;
+    static constexpr int kRightMargin = orbit_style::kRightMargin;
+    static constexpr int kStripGap = orbit_style::kStripGap;
+    static constexpr int kStripHeight = orbit_style::kStripHeight;
+    static constexpr int kTickLabelHeight = orbit_style::kTickLabelHeight;
+    static constexpr int kStatusHeight = orbit_style::kStatusHeight;
     // The diagram's size when the window opens (fitted to smaller screens).
     static constexpr int kDefaultDiagramWidth = 900;
     static constexpr int kDefaultDiagramHeight = 520;

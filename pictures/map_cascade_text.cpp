@@ -3,9 +3,6 @@
 namespace tarvel {
 namespace {
 
-// As many levels as the logistic map's widest table asks for.
-constexpr int kMapCascadeLevels = 16;
-
 bool HasQuadraticTop(const UnimodalMap& map) {
     switch (map.Kind()) {
         case MapKind::Logistic:

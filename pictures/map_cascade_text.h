@@ -23,6 +23,9 @@ std::string CascadeEndText(const UnimodalMap& map, CascadeEnd end);
 // hold for this map.
 CascadeTable MapCascadeTable(const UnimodalMap& map, const Cascade<long double>& cascade);
 
+// As many levels as the logistic map's widest table asks for.
+inline constexpr int kMapCascadeLevels = 16;
+
 // The cascade of the current map, measured as far as long double goes.
 MapCascade<long double> MeasureCurrentCascade(const UnimodalMap& map);
 

@@ -20,6 +20,17 @@ inline constexpr PaintColour kMarker = PaintRgb(0xf08000);
 inline constexpr PaintColour kExplorerMarker = PaintRgb(0x00a050);
 inline constexpr PaintColour kRubberBand = PaintRgb(0x2060d0);
 
+// Where things go around the diagram, in logical pixels: its top-left corner,
+// the space right of it, and the λ strip, the r labels and the status line
+// below it.
+inline constexpr int kLeftMargin = 64;
+inline constexpr int kTopMargin = 10;
+inline constexpr int kRightMargin = 20;
+inline constexpr int kStripGap = 8;
+inline constexpr int kStripHeight = 72;
+inline constexpr int kTickLabelHeight = 24;
+inline constexpr int kStatusHeight = 24;
+
 constexpr int kTickLength = 4;
 constexpr int kLabelGap = 3;
 // Free space between neighbouring labels: r labels side by side, x labels one

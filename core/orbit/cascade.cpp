@@ -100,6 +100,10 @@ CascadeArithmetic WidestCascadeArithmetic() {
             std::numeric_limits<WidestReal>::digits};
 }
 
+Cascade<long double> WidenedCascade(const Cascade<double>& cascade) {
+    return Widened(cascade);
+}
+
 const Cascade<long double>& WidestCascade() {
     static const Cascade<long double> cascade = Widened(MeasureCascade<WidestReal>(kAllLevels));
     return cascade;

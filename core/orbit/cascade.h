@@ -58,6 +58,10 @@ struct Cascade {
 template <class Real>
 Cascade<Real> MeasureCascade(int count);
 
+// A measurement in double held as long double, where it is exact: the form
+// the tables take.
+Cascade<long double> WidenedCascade(const Cascade<double>& cascade);
+
 // The arithmetic of the widest measurement: long double where the hardware
 // makes it wider than double (x86's 80-bit format); double elsewhere, both
 // where long double is double and where it is a 128-bit format done in

@@ -1,5 +1,6 @@
 #include "explorer_x_range.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvel {
@@ -14,6 +15,14 @@ MapInterval ExplorerXRange(const UnimodalMap& map, double r) {
         return kUnit;
     }
     return x;
+}
+
+ExplorerState ExplorerStateForRange(const ExplorerState& state, MapInterval from, MapInterval to) {
+    if ((state.r >= to.low && state.r <= to.high) || !(from.high > from.low)) {
+        return state;
+    }
+    const double share = std::clamp((state.r - from.low) / (from.high - from.low), 0.0, 1.0);
+    return WithR(state, to.low + share * (to.high - to.low));
 }
 
 }  // namespace tarvel

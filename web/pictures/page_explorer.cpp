@@ -7,6 +7,7 @@
 #include "decimal_scan.h"
 #include "explorer_panel_inputs.h"
 #include "explorer_text.h"
+#include "explorer_x_range.h"
 #include "input_limits.h"
 #include "json_text.h"
 #include "orbit_text.h"
@@ -173,15 +174,14 @@ std::optional<PageExplorer::BoxTexts> PageExplorer::Enter() {
 }
 
 void PageExplorer::OnMapChanged() {
-    // As the desktop window: an r outside the new map's range goes to the
-    // same place in it, so that chaos stays chaos.
+    // As the desktop window.
     const UnimodalMap& map = m_map.Map();
     const MapInterval from = m_stateMap.ParameterRange();
     const MapInterval to = map.ParameterRange();
     m_stateMap = map;
-    if (!(m_state.r >= to.low && m_state.r <= to.high) && from.high > from.low) {
-        const double share = std::clamp((m_state.r - from.low) / (from.high - from.low), 0.0, 1.0);
-        SetState(WithR(m_state, to.low + share * (to.high - to.low)));
+    const ExplorerState next = ExplorerStateForRange(m_state, from, to);
+    if (next.r != m_state.r) {
+        SetState(next);
     }
     m_notice.clear();
 }

@@ -58,28 +58,6 @@ std::string JsonNumber(double value) {
     return ShortestDecimal(value, [value](double read) { return read == value; }).text;
 }
 
-std::optional<Estimate<long double>> Widened(const std::optional<Estimate<double>>& estimate) {
-    if (!estimate) {
-        return std::nullopt;
-    }
-    return Estimate<long double>{estimate->value, estimate->error};
-}
-
-Cascade<long double> Widened(const Cascade<double>& cascade) {
-    Cascade<long double> wide;
-    for (const CascadeRow<double>& row : cascade.rows) {
-        wide.rows.push_back({row.n, row.period, *Widened(std::optional(row.r)), Widened(row.delta),
-                             Widened(row.alpha), Widened(row.birth), Widened(row.birthDelta)});
-    }
-    wide.rInfinity = Widened(cascade.rInfinity);
-    wide.delta = Widened(cascade.delta);
-    wide.alpha = Widened(cascade.alpha);
-    return wide;
-}
-
-// The levels a map's table measures, as the desktop's.
-constexpr int kMapCascadeLevels = 16;
-
 }  // namespace
 
 PageOrbitView::PageOrbitView() {
@@ -363,7 +341,7 @@ std::string PageOrbitView::CascadeTable() const {
         // Measured in double, the widest arithmetic the browser does in
         // hardware; held as long double for the table (exact).
         const MapCascade<double> measured = MeasureMapCascade<double>(map, kMapCascadeLevels);
-        table = MapCascadeTable(map, Widened(measured.cascade));
+        table = MapCascadeTable(map, WidenedCascade(measured.cascade));
         title = MapCascadeTitle(map);
         const std::string end = CascadeEndText(map, measured.end);
         about = (end.empty() ? std::string() : end + " ") +

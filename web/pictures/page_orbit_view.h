@@ -12,6 +12,7 @@
 
 #include "current_map.h"
 #include "orbit_diagram.h"
+#include "orbit_diagram_style.h"
 #include "orbit_navigator.h"
 #include "paint_types.h"
 
@@ -24,14 +25,14 @@ struct PagePoint {
 
 class PageOrbitView {
   public:
-    // The desktop window's layout, in logical pixels.
-    static constexpr int kLeftMargin = 64;
-    static constexpr int kTopMargin = 10;
-    static constexpr int kRightMargin = 20;
-    static constexpr int kStripGap = 8;
-    static constexpr int kStripHeight = 72;
-    static constexpr int kTickLabelHeight = 24;
-    static constexpr int kStatusHeight = 24;
+    // The desktop window's layout, in logical pixels (orbit_diagram_style.h).
+    static constexpr int kLeftMargin = orbit_style::kLeftMargin;
+    static constexpr int kTopMargin = orbit_style::kTopMargin;
+    static constexpr int kRightMargin = orbit_style::kRightMargin;
+    static constexpr int kStripGap = orbit_style::kStripGap;
+    static constexpr int kStripHeight = orbit_style::kStripHeight;
+    static constexpr int kTickLabelHeight = orbit_style::kTickLabelHeight;
+    static constexpr int kStatusHeight = orbit_style::kStatusHeight;
     static constexpr int kMinIterations = 125;
     static constexpr int kMaxIterations = 256000;
 
