@@ -68,23 +68,25 @@ PageOrbitView::PageOrbitView() {
 }
 
 int PageOrbitView::DiagramHeight() const {
-    return Pixels(m_height - kTopMargin - kStripGap - kStripHeight - kTickLabelHeight -
-                  kStatusHeight);
+    return Pixels(m_height - orbit_style::kTopMargin - orbit_style::kStripGap -
+                  orbit_style::kStripHeight - orbit_style::kTickLabelHeight -
+                  orbit_style::kStatusHeight);
 }
 
 PixelRect PageOrbitView::Area() const {
-    return {m_diagramLeft, kTopMargin, Pixels(m_width - m_diagramLeft - kRightMargin),
-            DiagramHeight()};
+    return {m_diagramLeft, orbit_style::kTopMargin,
+            Pixels(m_width - m_diagramLeft - orbit_style::kRightMargin), DiagramHeight()};
 }
 
 PixelRect PageOrbitView::Strip() const {
     const PixelRect area = Area();
-    return {area.x, area.y + area.height + kStripGap, area.width, kStripHeight};
+    return {area.x, area.y + area.height + orbit_style::kStripGap, area.width,
+            orbit_style::kStripHeight};
 }
 
 void PageOrbitView::FitLeftMargin() {
     // Long x labels (deep in a zoom) widen the margin, as on the desktop.
-    m_diagramLeft = kLeftMargin;
+    m_diagramLeft = orbit_style::kLeftMargin;
     for (const OrbitTick& tick :
          orbit_style::XTicks(View(), DiagramHeight(), kMetrics.TextHeight())) {
         m_diagramLeft =
@@ -225,7 +227,8 @@ bool PageOrbitView::EnsureDiagram() {
         std::optional<OrbitDiagram> diagram = ComputeOrbitDiagram(request, {}, m_threads);
         if (diagram) {
             m_density = OrbitDensityPixels(*diagram);
-            m_strip = OrbitLyapunovPixels(diagram->lyapunov, kStripHeight, diagram->escape);
+            m_strip =
+                OrbitLyapunovPixels(diagram->lyapunov, orbit_style::kStripHeight, diagram->escape);
             m_drawn = std::move(diagram);
         }
         m_outOfMemory = false;
@@ -273,7 +276,7 @@ std::vector<std::uint8_t> PageOrbitView::Paint(std::optional<PagePoint> mouse,
     frame.height = m_height;
     frame.area = Area();
     frame.strip = Strip();
-    frame.status = {0, m_height - kStatusHeight, m_width, kStatusHeight};
+    frame.status = {0, m_height - orbit_style::kStatusHeight, m_width, orbit_style::kStatusHeight};
     frame.view = View();
     frame.deviceWidth = frame.area.width;
     frame.deviceHeight = frame.area.height;

@@ -25,14 +25,6 @@ struct PagePoint {
 
 class PageOrbitView {
   public:
-    // The desktop window's layout, in logical pixels (orbit_diagram_style.h).
-    static constexpr int kLeftMargin = orbit_style::kLeftMargin;
-    static constexpr int kTopMargin = orbit_style::kTopMargin;
-    static constexpr int kRightMargin = orbit_style::kRightMargin;
-    static constexpr int kStripGap = orbit_style::kStripGap;
-    static constexpr int kStripHeight = orbit_style::kStripHeight;
-    static constexpr int kTickLabelHeight = orbit_style::kTickLabelHeight;
-    static constexpr int kStatusHeight = orbit_style::kStatusHeight;
     static constexpr int kMinIterations = 125;
     static constexpr int kMaxIterations = 256000;
 
@@ -93,9 +85,9 @@ class PageOrbitView {
 
     CurrentMap& m_map = SharedCurrentMap();
     OrbitNavigator m_navigator;
-    int m_width = 900 + kLeftMargin + kRightMargin;
+    int m_width = 900 + orbit_style::kLeftMargin + orbit_style::kRightMargin;
     int m_height = 700;
-    int m_diagramLeft = kLeftMargin;
+    int m_diagramLeft = orbit_style::kLeftMargin;
     int m_transient = 1000;
     int m_plotted = 1000;
     double m_x0 = 0.9;
