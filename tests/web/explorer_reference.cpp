@@ -2,6 +2,8 @@
 // benchmark to compare with.
 //
 //   tarvel_explorer_reference series R X0 N       x(0) ... x(N), "%.17g" a line
+//   tarvel_explorer_reference picture R X0 N WIDTH HEIGHT
+//       the picture's display list (k = 1) as bytes, in hexadecimal
 //   tarvel_explorer_reference updates R WIDTH HEIGHT COUNT
 //       COUNT updates of the picture at N = 1,000 from R, each a step of r by
 //       0.001 as the Right key makes it, then its frame computed, recorded
@@ -29,6 +31,19 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    if (argc == 7 && std::strcmp(argv[1], "picture") == 0) {
+        explorer.SetState(
+            {std::strtod(argv[2], nullptr), std::strtod(argv[3], nullptr), 1, std::atoi(argv[4])});
+        explorer.Act("size", std::atoi(argv[5]), std::atoi(argv[6]));
+        if (!explorer.Draw()) {
+            return 1;
+        }
+        for (const std::uint8_t byte : explorer.PictureBytes()) {
+            std::printf("%02x", byte);
+        }
+        std::printf("\n");
+        return 0;
+    }
     if (argc == 6 && std::strcmp(argv[1], "updates") == 0) {
         explorer.SetState({std::strtod(argv[2], nullptr), 0.9, 1, 1000});
         explorer.Act("size", std::atoi(argv[3]), std::atoi(argv[4]));
@@ -43,6 +58,9 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    std::fprintf(stderr, "usage: %s series R X0 N | updates R WIDTH HEIGHT COUNT\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s series R X0 N | picture R X0 N WIDTH HEIGHT"
+                 " | updates R WIDTH HEIGHT COUNT\n",
+                 argv[0]);
     return 2;
 }

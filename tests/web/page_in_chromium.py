@@ -226,6 +226,9 @@ def engine_restarts(tab, tool):
     if not workers:
         return
     tab.evaluate("document.getElementById('r').value = '3.71'")
+    # The explorer open, its canvas handed over to the worker that dies.
+    tab.evaluate("document.getElementById('explorerButton').click()")
+    frames = tab.wait_for("window.tarvelPage.explorer.canvasGiven && window.tarvelPage.explorer.framesDrawn")
     tab.browser.send("Runtime.evaluate", {
         "expression": "setTimeout(() => { throw new Error('engine fault for the test'); })"},
         workers[-1])
@@ -241,6 +244,11 @@ def engine_restarts(tab, tool):
     _, expected = desktop(tool, form, FORMAT_VALUES, 1024)
     check(form["r"] == "3.71" and lines == expected,
           "after the restart the typed r is kept and the engine runs again")
+    drawn = tab.wait_for(f"(v => v.framesDrawn > {frames} && v.drawnState)(window.tarvelPage.explorer)")
+    png = tab.evaluate("""window.tarvelPage.request("explorerPng")
+        .then(({ png }) => createImageBitmap(png)).then((b) => [b.width, b.height])""")
+    check(png == [drawn["width"], drawn["height"]],
+          f"after the restart the explorer paints again, on a fresh canvas ({png})")
 
 
 ORBIT_VIEWS = [
@@ -512,6 +520,36 @@ def explorer(tab, tool):
         text=True).stdout.split()]
     check(series is not None and len(series) == 101 and series == native,
           "explorer: the series at r = 3.81 is the native engine's, bit for bit")
+
+    # The worker paints the picture on the canvas the page handed over; read
+    # back as the PNG that "Save PNG" downloads, its pixels are the native
+    # recording's display list replayed on a canvas of the page's own.
+    picture = subprocess.run(
+        [tool, "picture", "%.17g" % drawn["r"], "%.17g" % drawn["x0"], str(drawn["n"]),
+         str(drawn["width"]), str(drawn["height"])],
+        check=True, capture_output=True, text=True).stdout.strip()
+    painted = tab.evaluate("""(async (hex, width, height) => {
+        const bytes = new Uint8Array(hex.match(/../g).map((h) => parseInt(h, 16)));
+        const { png } = await window.tarvelPage.request("explorerPng");
+        const bitmap = await createImageBitmap(png);
+        await document.fonts.load('13px "DejaVu Sans Mono"');
+        const pixels = (draw) => {
+          const canvas = document.createElement("canvas");
+          canvas.width = width; canvas.height = height;
+          const context = canvas.getContext("2d");
+          draw(context);
+          return context.getImageData(0, 0, width, height).data;
+        };
+        const worker = pixels((context) => context.drawImage(bitmap, 0, 0));
+        const page = pixels((context) => window.tarvelCanvas.paintDisplayList(context, bytes));
+        let differ = 0;
+        for (let i = 0; i < worker.length; i += 4) {
+          if (worker[i] !== page[i] || worker[i + 1] !== page[i + 1] || worker[i + 2] !== page[i + 2]) differ++;
+        }
+        return [window.tarvelPage.explorer.canvasGiven === true, bitmap.width, bitmap.height, differ];
+    })(%s, %d, %d)""" % (json.dumps(picture), drawn["width"], drawn["height"]))
+    check(painted[0] and painted[1:] == [drawn["width"], drawn["height"], 0],
+          f"explorer: painted in the worker, pixel for pixel the native picture ({painted})")
 
     tab.evaluate("document.getElementById('r').value = '3.5'")
     press(tab, "Enter")

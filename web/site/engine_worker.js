@@ -115,7 +115,7 @@ self.onmessage = async ({ data }) => {
   }
   let answer;
   try {
-    answer = handler(data.args || {});
+    answer = await handler(data.args || {});
   } catch (error) {
     fail(error);
     return;
@@ -125,29 +125,75 @@ self.onmessage = async ({ data }) => {
 
 // ---- the explorer -----------------------------------------------------------
 // Moves are applied in order as they come (each is cheap); a request that asks
-// for the picture has it drawn at once and posted first, unasked, as
-// "explorerFrame": the display list's bytes for the page's canvas. The page
-// keeps at most one picture on its way, so only the newest state is drawn.
-function drawExplorer() {
+// for the picture has it drawn at once. Where the page has handed over its
+// canvas (an OffscreenCanvas), the worker paints it itself, so a picture never
+// waits for the page's thread; "explorerFrame" then tells the page the time it
+// was painted. Otherwise that message carries the display list's bytes for the
+// page to replay. The page keeps at most one picture on its way, so only the
+// newest state is drawn.
+importScripts("canvas_painter.js");
+let explorerCanvas = null;
+
+// The canvas and the font its texts are measured with; the font is loaded
+// before the first picture, so no text is ever drawn in a fallback face.
+handlers.explorerCanvas = async ({ canvas }) => {
+  const face = new FontFace("DejaVu Sans Mono", "url(fonts/DejaVuSansMono.ttf)");
+  self.fonts.add(face);
+  try {
+    await face.load();
+  } catch (error) {
+    // Offline without the font: the generic monospace face stands in.
+  }
+  explorerCanvas = canvas;
+  return { painted: true };
+};
+
+function paintExplorer(picture, state, ratio) {
+  const width = Math.round(state.width * ratio), height = Math.round(state.height * ratio);
+  if (explorerCanvas.width !== width || explorerCanvas.height !== height) {
+    explorerCanvas.width = width;
+    explorerCanvas.height = height;
+  }
+  const context = explorerCanvas.getContext("2d");
+  context.setTransform(ratio, 0, 0, ratio, 0, 0);
+  self.tarvelCanvas.paintDisplayList(context, picture);
+}
+
+function drawExplorer(ratio) {
   const start = performance.now();
   const computed = engine.ccall("tarvel_explorer_draw", "number", [], []) === 1;
   const pointer = engine.ccall("tarvel_explorer_picture", "number", [], []);
   const size = engine.ccall("tarvel_explorer_picture_size", "number", [], []);
-  const picture = engine.HEAPU8.slice(pointer, pointer + size).buffer;
   const state = JSON.parse(text("tarvel_explorer_state"));
+  if (explorerCanvas) {
+    const recorded = performance.now();
+    // A copy: the threaded engine's memory is shared, and a text decoder
+    // reads no shared memory.
+    paintExplorer(engine.HEAPU8.slice(pointer, pointer + size), state, ratio);
+    const end = performance.now();
+    self.postMessage({ op: "explorerFrame", answer: {
+      state, computed, ms: recorded - start, replayMs: end - recorded,
+      paintedAt: performance.timeOrigin + end } });
+    return;
+  }
+  const picture = engine.HEAPU8.slice(pointer, pointer + size).buffer;
   const ms = performance.now() - start;
   self.postMessage({ op: "explorerFrame", answer: { picture, state, computed, ms } }, [picture]);
 }
 
+handlers.explorerPng = async () => ({
+  png: explorerCanvas ? await explorerCanvas.convertToBlob({ type: "image/png" }) : null,
+});
+
 // moves: [[verb, a, b], ...] (PageExplorer::Act); home: the form's r and x(0)
 // texts; enter: write into the form; draw: the picture follows.
-handlers.explorer = ({ moves = [], home = null, enter = false, draw = true }) => {
+handlers.explorer = ({ moves = [], home = null, enter = false, draw = true, ratio = 1 }) => {
   for (const [verb, a = 0, b = 0] of moves) {
     text("tarvel_explorer_act", ["string", "number", "number"], [String(verb), +a, +b]);
   }
   if (home) text("tarvel_explorer_home", ["string", "string"], [String(home.r), String(home.x0)]);
   const boxes = enter ? JSON.parse(text("tarvel_explorer_enter")) : null;
-  if (draw) drawExplorer();
+  if (draw) drawExplorer(ratio);
   return { state: JSON.parse(text("tarvel_explorer_state")), boxes };
 };
 handlers.explorerValues = () => ({ text: text("tarvel_explorer_values") });

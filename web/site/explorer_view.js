@@ -1,6 +1,8 @@
 // The explorer in the page: r and x(0) swept live, with the cobweb of f^k, the
 // time series and the density, drawn by the desktop's picture code in the
-// worker and replayed on the canvas (canvas_painter.js). The page keeps no
+// worker and painted there on the canvas the page hands over (an
+// OffscreenCanvas; where a browser has none, the page replays the worker's
+// display list itself with canvas_painter.js). The page keeps no
 // numbers of its own: every key, slider, click and wheel notch is a move sent
 // to the engine, which answers the state's texts at once. At most one picture
 // is on its way: moves made meanwhile are sent without one, and the picture
@@ -54,7 +56,8 @@
     if (draw) drawing = true; else if (view.open) behind = true;
     let answer;
     try {
-      answer = await page.request("explorer", { ...args, draw });
+      if (draw) await handCanvasOver();
+      answer = await page.request("explorer", { ...args, draw, ratio: window.devicePixelRatio || 1 });
     } catch (error) {
       if (draw) drawing = false;
       return null;  // the engine stopped: the page says so
@@ -86,8 +89,29 @@
     }
   }
 
-  // A picture from the worker: the display list replayed on the canvas at the
-  // device's pixel ratio, then the status line for a screen reader.
+  // The canvas goes to the engine's worker once per worker (a restarted
+  // engine gets a fresh canvas in the same place): it paints the pictures
+  // there, off the page's thread.
+  let canvasHandedOver = null;  // the promise of the hand-over to this worker
+  function handCanvasOver() {
+    if (canvasHandedOver) return canvasHandedOver;
+    let canvas = $("explorerCanvas");
+    if (!canvas.transferControlToOffscreen) return (canvasHandedOver = Promise.resolve());
+    if (view.canvasGiven) {  // to a worker since stopped
+      const fresh = canvas.cloneNode(false);
+      canvas.replaceWith(fresh);
+      canvas = fresh;
+      wireCanvas(canvas);
+    }
+    view.canvasGiven = true;
+    const offscreen = canvas.transferControlToOffscreen();
+    canvasHandedOver = page.request("explorerCanvas", { canvas: offscreen }, [offscreen]);
+    return canvasHandedOver;
+  }
+
+  // A picture from the worker: painted there already, or its display list to
+  // replay on the canvas at the device's pixel ratio; then the status line
+  // for a screen reader.
   function drawFrame(answer) {
     drawing = false;
     if (behind) {
@@ -96,20 +120,26 @@
     }
     if (!view.open) return;
     const canvas = $("explorerCanvas");
-    const ratio = window.devicePixelRatio || 1;
     const { width, height } = answer.state;
-    if (canvas.width !== Math.round(width * ratio) || canvas.height !== Math.round(height * ratio)) {
-      canvas.width = Math.round(width * ratio);
-      canvas.height = Math.round(height * ratio);
-    }
     canvas.style.height = `${height}px`;
-    const context = canvas.getContext("2d");
-    context.setTransform(ratio, 0, 0, ratio, 0, 0);
-    const start = performance.now();
-    window.tarvelCanvas.paintDisplayList(context, answer.picture);
+    if (answer.picture) {
+      const ratio = window.devicePixelRatio || 1;
+      if (canvas.width !== Math.round(width * ratio) || canvas.height !== Math.round(height * ratio)) {
+        canvas.width = Math.round(width * ratio);
+        canvas.height = Math.round(height * ratio);
+      }
+      const context = canvas.getContext("2d");
+      context.setTransform(ratio, 0, 0, ratio, 0, 0);
+      const start = performance.now();
+      window.tarvelCanvas.paintDisplayList(context, answer.picture);
+      view.lastReplayMs = performance.now() - start;
+      view.paintedAt = performance.now();
+    } else {
+      view.lastReplayMs = answer.replayMs;
+      view.paintedAt = answer.paintedAt - performance.timeOrigin;  // on the page's clock
+    }
     view.drawnState = answer.state;
     view.lastMs = answer.ms;  // in the worker: the frame computed and recorded
-    view.lastReplayMs = performance.now() - start;
     view.framesDrawn++;
     $("explorerStatus").textContent = answer.state.status;
     const waiters = frameWaiters;
@@ -170,14 +200,22 @@
     }
   }
 
-  function savePng() {
-    $("explorerCanvas").toBlob((blob) => {
-      const link = document.createElement("a");
-      link.href = URL.createObjectURL(blob);
-      link.download = "explorer.png";
-      link.click();
-      setTimeout(() => URL.revokeObjectURL(link.href), 0);
-    });
+  function download(blob) {
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(blob);
+    link.download = "explorer.png";
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 0);
+  }
+
+  // The canvas's pixels are the worker's once handed over: it encodes them.
+  async function savePng() {
+    if (!view.canvasGiven) {
+      $("explorerCanvas").toBlob(download);
+      return;
+    }
+    const { png } = await page.request("explorerPng");
+    if (png) download(png);
   }
 
   // The desktop window's keys. With a slider focused its arrows stay its own
@@ -230,8 +268,7 @@
     }
   }
 
-  // Mouse: a click or drag in the cobweb sets x(0); the wheel moves r by
-  // 0.001 a notch, whole notches only.
+  // A pointer's place in the picture's own pixels.
   function canvasPoint(event) {
     const canvas = $("explorerCanvas");
     const box = canvas.getBoundingClientRect();
@@ -239,6 +276,29 @@
                                             : view.size;
     return [(event.clientX - box.left) * width / box.width,
             (event.clientY - box.top) * height / box.height];
+  }
+
+  function wireCanvas(canvas) {
+    // A click or drag in the cobweb sets x(0); the wheel moves r by 0.001 a
+    // notch, whole notches only.
+    canvas.addEventListener("pointerdown", (event) => {
+      if (event.button !== 0) return;
+      dragging = true;
+      canvas.setPointerCapture(event.pointerId);
+      move(["cobweb", ...canvasPoint(event)]);
+    });
+    canvas.addEventListener("pointermove", (event) => {
+      if (dragging) move(["cobweb", ...canvasPoint(event)]);
+    });
+    canvas.addEventListener("pointerup", () => { dragging = false; });
+    canvas.addEventListener("pointercancel", () => { dragging = false; });
+    canvas.addEventListener("wheel", (event) => {
+      event.preventDefault();
+      wheelRest -= event.deltaY / (WHEEL_NOTCH[event.deltaMode] || 100);
+      const notches = Math.trunc(wheelRest);
+      wheelRest -= notches;
+      if (notches) move(["moveR", notches, STEP.normal]);
+    }, { passive: false });
   }
 
   function wire() {
@@ -267,24 +327,7 @@
       slider.addEventListener("pointerdown", () => { sliderHeld = slider; });
       slider.addEventListener("pointerup", () => { sliderHeld = null; });
     }
-    canvas.addEventListener("pointerdown", (event) => {
-      if (event.button !== 0) return;
-      dragging = true;
-      canvas.setPointerCapture(event.pointerId);
-      move(["cobweb", ...canvasPoint(event)]);
-    });
-    canvas.addEventListener("pointermove", (event) => {
-      if (dragging) move(["cobweb", ...canvasPoint(event)]);
-    });
-    canvas.addEventListener("pointerup", () => { dragging = false; });
-    canvas.addEventListener("pointercancel", () => { dragging = false; });
-    canvas.addEventListener("wheel", (event) => {
-      event.preventDefault();
-      wheelRest -= event.deltaY / (WHEEL_NOTCH[event.deltaMode] || 100);
-      const notches = Math.trunc(wheelRest);
-      wheelRest -= notches;
-      if (notches) move(["moveR", notches, STEP.normal]);
-    }, { passive: false });
+    wireCanvas(canvas);
     new ResizeObserver(() => {
       if (!view.open) return;
       const [width, height] = canvasSize();
@@ -306,6 +349,7 @@
     // A restarted engine starts from its defaults: it is told the state shown.
     window.addEventListener("tarvelready", () => {
       drawing = false;
+      canvasHandedOver = null;
       if (!view.state) return;
       const { r, x0, k } = view.state;
       move(...sizeMoves(), ["setR", r, 0], ["setX0", x0, 0], ["setK", k, 0]);
@@ -327,8 +371,8 @@
   view.frameOf = frameOf;
   // Each update starts after the browser has shown the previous picture (a
   // key repeats at most once a display frame); its times: from the move sent
-  // to the picture replayed, the worker's part (computed and recorded) and
-  // the canvas's (replayed).
+  // to the picture painted on the canvas, the worker's part (computed and
+  // recorded) and the canvas's (painted).
   const shown = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
   view.timeUpdates = async (count, n) => {
     let answer = await move(["setK", 1, 0]);
@@ -343,7 +387,7 @@
       const start = performance.now();
       const { state } = await move(["moveR", 1, STEP.normal]);
       await frameOf(state);
-      times.push([performance.now() - start, view.lastMs, view.lastReplayMs]);
+      times.push([view.paintedAt - start, view.lastMs, view.lastReplayMs]);
     }
     return times;
   };

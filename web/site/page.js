@@ -13,7 +13,7 @@ const page = {
   errors: [],
   // Handlers of what the worker posts unasked, by op; and the request function
   // for the page's other views (explorer_view.js).
-  unasked: {}, request: (op, args) => request(op, args),
+  unasked: {}, request: (op, args, transfer) => request(op, args, transfer),
 };
 window.tarvelPage = page;
 
@@ -21,9 +21,9 @@ let worker = null;
 let nextId = 1;
 const pending = new Map();
 
-function request(op, args) {
+function request(op, args, transfer = []) {
   const id = nextId++;
-  worker.postMessage({ id, op, args });
+  worker.postMessage({ id, op, args }, transfer);
   return new Promise((resolve, reject) => pending.set(id, { resolve, reject, op }));
 }
 
