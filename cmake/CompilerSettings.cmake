@@ -37,9 +37,12 @@ endif()
 # (emscripten's own: with emscripten 3.1.6 and node 20, WebAssembly's
 # exceptions are not matched to their catch clauses); memory grows on demand as the native heap does (slower only for
 # script that reads the heap while it grows, which none does in a loop);
-# printf writes a long double whole.
+# printf writes a long double whole; with WebAssembly's 128-bit SIMD, so that
+# the orbit diagram's lane loops run two lanes an instruction (every browser
+# of the last years and node 16 on run it; it has no fused multiply-add, so
+# the results stay the native build's, bit for bit).
 if(EMSCRIPTEN)
-    set(TARVEL_WEB_COMPILE_OPTIONS -pthread -fexceptions)
+    set(TARVEL_WEB_COMPILE_OPTIONS -pthread -fexceptions -msimd128)
     add_compile_options(${TARVEL_WEB_COMPILE_OPTIONS})
     add_link_options(${TARVEL_WEB_COMPILE_OPTIONS} -sALLOW_MEMORY_GROWTH=1
                      -sPRINTF_LONG_DOUBLE=1 -Wno-pthreads-mem-growth)
