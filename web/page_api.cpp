@@ -141,7 +141,8 @@ EMSCRIPTEN_KEEPALIVE const char* tarvel_help_text() {
 // The page's actions on the diagram, by number: 1 zoom to the rectangle a, b
 // to c, d; 2 wheel at a, b by c notches; 3 pan by a, b steps; 4 back; 5 home;
 // 6 more and 7 fewer iterations; 8 the cascade's marks; 9 the map a steps on;
-// 10 the dialog's run of r = a from x(0) = b; 11 the picture's size a x b.
+// 10 the dialog's run of r = a from x(0) = b; 11 the picture's size a x b;
+// 12 the explorer's r = a (NaN: the explorer is closed).
 // Returns 1 when the view changed.
 EMSCRIPTEN_KEEPALIVE int tarvel_orbit_view_act(int action, double a, double b, double c, double d) {
     tarvel::PageOrbitView& view = OrbitView();
@@ -176,6 +177,9 @@ EMSCRIPTEN_KEEPALIVE int tarvel_orbit_view_act(int action, double a, double b, d
             return 0;
         case 11:
             return view.Resize(Saturated(a), Saturated(b)) ? 1 : 0;
+        case 12:
+            view.SetExplorerR(std::isfinite(a) ? std::optional<double>(a) : std::nullopt);
+            return 0;
         default:
             return 0;
     }
@@ -209,6 +213,11 @@ EMSCRIPTEN_KEEPALIVE const char* tarvel_orbit_view_info(int hasMouse, int x, int
 // The r of the column under x, y, or NaN.
 EMSCRIPTEN_KEEPALIVE double tarvel_orbit_view_column_r(int x, int y) {
     return OrbitView().ColumnR({x, y}).value_or(std::nan(""));
+}
+
+// A click at x, y: the r for the dialog's box, or NaN (PageOrbitView::Click).
+EMSCRIPTEN_KEEPALIVE double tarvel_orbit_view_click(int x, int y) {
+    return OrbitView().Click({x, y}).value_or(std::nan(""));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tarvel_orbit_view_cascade() {

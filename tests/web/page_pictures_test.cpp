@@ -3,7 +3,11 @@
 // keys drive, the map chooser's messages and the cascade table it shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "current_map.h"
 #include "page_orbit_view.h"
@@ -124,6 +128,67 @@ TEST_F(PageOrbitViewTest, CascadeTableHoldsDeltaAndNamesItsArithmetic) {
     EXPECT_NE(table.find("Computed in "), std::string::npos);
     ASSERT_EQ(view.ChooseMap(MapChoice::Sine, ""), "");
     EXPECT_NE(view.CascadeTable().find("Computed in double"), std::string::npos);
+}
+
+// The vertical marks of the picture: the x of each line drawn with a pen of
+// the given style.
+std::vector<double> MarkLines(const std::vector<std::uint8_t>& bytes, LineStyle style) {
+    const auto list = ParseDisplayList(bytes);
+    std::vector<double> xs;
+    bool styled = false;
+    for (const PaintOp& op : list.value()) {
+        if (const auto* pen = std::get_if<paint_op::SetPen>(&op)) {
+            styled = pen->pen.style == style;
+        } else if (const auto* line = std::get_if<paint_op::Line>(&op);
+                   line && styled && line->from.x == line->to.x) {
+            xs.push_back(line->from.x);
+        }
+    }
+    return xs;
+}
+
+TEST_F(PageOrbitViewTest, ClickGivesItsColumnsRAndMovesTheDashedMarkerThere) {
+    EXPECT_TRUE(MarkLines(view.Paint(std::nullopt, std::nullopt), LineStyle::Dash).empty());
+    const std::optional<double> r = view.Click(InArea(150, 40));
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r, view.ColumnR(InArea(150, 40)));
+    const auto marks = MarkLines(view.Paint(std::nullopt, std::nullopt), LineStyle::Dash);
+    ASSERT_FALSE(marks.empty());
+    for (const double x : marks) {
+        EXPECT_NEAR(x, view.Area().x + 150, 1) << "the marker at the clicked column";
+    }
+    // Outside the diagram and its strip a click gives nothing and keeps the marker.
+    EXPECT_FALSE(view.Click({1, 1}).has_value());
+    EXPECT_EQ(MarkLines(view.Paint(std::nullopt, std::nullopt), LineStyle::Dash), marks);
+}
+
+TEST_F(PageOrbitViewTest, AnotherMapsClickGivesNoRAndSaysWhyUntilTheNextMove) {
+    view.StepMap(1);
+    ASSERT_FALSE(view.Map().IsLogistic());
+    EXPECT_FALSE(view.Click(InArea(150, 40)).has_value());
+    const auto says = [this] {
+        return view.Info(std::nullopt).find("The dialog runs the logistic map") !=
+               std::string::npos;
+    };
+    EXPECT_TRUE(says());
+    EXPECT_TRUE(MarkLines(view.Paint(std::nullopt, std::nullopt), LineStyle::Dash).empty());
+    view.Pan(1, 0);
+    EXPECT_FALSE(says());
+}
+
+TEST_F(PageOrbitViewTest, ExplorersRIsASolidMarkWhileItIsOpen) {
+    const auto solid = [this] {
+        return MarkLines(view.Paint(std::nullopt, std::nullopt), LineStyle::Solid);
+    };
+    const auto closed = solid();
+    view.SetExplorerR(view.ColumnR(InArea(60, 40)));
+    const auto open = solid();
+    EXPECT_EQ(open.size(), closed.size() + 2) << "a line in the diagram and one in its strip";
+    EXPECT_NE(std::find_if(open.begin(), open.end(),
+                           [this](double x) { return std::abs(x - (view.Area().x + 60)) <= 1; }),
+              open.end());
+    view.SetExplorerR(std::nullopt);
+    EXPECT_EQ(solid(), closed);
 }
 
 }  // namespace

@@ -111,6 +111,7 @@ bool PageOrbitView::Resize(int width, int height) {
 }
 
 bool PageOrbitView::ZoomToRectangle(PagePoint from, PagePoint to) {
+    m_notice.clear();
     const PixelRect area = Area();
     const bool changed =
         m_navigator.ZoomToRectangle(from.x - area.x, from.y - area.y, to.x - area.x, to.y - area.y);
@@ -119,24 +120,28 @@ bool PageOrbitView::ZoomToRectangle(PagePoint from, PagePoint to) {
 }
 
 bool PageOrbitView::WheelZoom(PagePoint at, double notches) {
+    m_notice.clear();
     const bool changed = m_navigator.WheelZoom(at.x - Area().x, notches);
     ApplyView();
     return changed;
 }
 
 bool PageOrbitView::Pan(int rSteps, int xSteps) {
+    m_notice.clear();
     const bool changed = m_navigator.Pan(rSteps, xSteps);
     ApplyView();
     return changed;
 }
 
 bool PageOrbitView::Back() {
+    m_notice.clear();
     const bool changed = m_navigator.Back();
     ApplyView();
     return changed;
 }
 
 bool PageOrbitView::Home() {
+    m_notice.clear();
     const bool changed = m_navigator.Home();
     ApplyView();
     return changed;
@@ -161,6 +166,7 @@ void PageOrbitView::StepMap(int steps) {
 }
 
 std::string PageOrbitView::ChooseMap(MapChoice choice, const std::string& text) {
+    m_notice.clear();
     std::string message;
     if (choice == MapChoice::Power && !text.empty()) {
         message = m_map.SetPowerExponent(text);
@@ -182,6 +188,20 @@ std::string PageOrbitView::ChooseMap(MapChoice choice, const std::string& text) 
 void PageOrbitView::SetDialogRun(double r, double x0) {
     m_markerR = r;
     m_x0 = x0;
+}
+
+std::optional<double> PageOrbitView::Click(PagePoint at) {
+    const int column = ReadoutColumnAt(at);
+    if (column < 0) {
+        return std::nullopt;
+    }
+    if (!m_map.IsLogistic()) {
+        // The dialog runs the logistic map: another map's r means nothing there.
+        m_notice = CurrentMapBlocksDialogText(m_map.Map());
+        return std::nullopt;
+    }
+    m_markerR = OrbitColumnDecimal(View(), Area().width, column).value;
+    return m_markerR;
 }
 
 int PageOrbitView::ReadoutColumnAt(PagePoint at) const {
@@ -262,6 +282,7 @@ std::string PageOrbitView::StatusText(std::optional<PagePoint> mouse) const {
             status.escape = m_drawn->escape[at];
         }
     }
+    status.notice = m_notice;
     if (!m_map.IsLogistic()) {
         status.escapeFrom = "its interval";
     }
@@ -286,6 +307,7 @@ std::vector<std::uint8_t> PageOrbitView::Paint(std::optional<PagePoint> mouse,
         frame.lyapunov = m_strip.View();
     }
     frame.markerR = m_markerR;
+    frame.explorerR = m_explorerR;
     frame.cascadeMarks = m_cascadeMarks ? &WidestCascade() : nullptr;
     if (dragFrom && mouse) {
         // The band between the drag's start and the mouse, cut to the diagram.

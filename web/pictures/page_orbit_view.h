@@ -57,8 +57,14 @@ class PageOrbitView {
     void SetThreads(int threads) { m_threads = threads; }
     // The dialog's last run.
     void SetDialogRun(double r, double x0);
+    // The explorer's r while it is open (its solid marker), none once closed.
+    void SetExplorerR(std::optional<double> r) { m_explorerR = r; }
     // The r of the column under the point (diagram or strip), if any.
     std::optional<double> ColumnR(PagePoint at) const;
+    // A click: the r of the column under the point for the dialog's box, the
+    // dashed marker moved there; nothing while another map than the logistic
+    // is shown, and the status line says why until the next move.
+    std::optional<double> Click(PagePoint at);
 
     // The picture now, computed first when the diagram drawn is not of the
     // current request: the mouse (for the status line's readout) and the
@@ -92,6 +98,8 @@ class PageOrbitView {
     int m_plotted = 1000;
     double m_x0 = 0.9;
     std::optional<double> m_markerR;
+    std::optional<double> m_explorerR;
+    std::string m_notice;
     bool m_cascadeMarks = false;
     bool m_outOfMemory = false;
     int m_threads = 0;

@@ -69,6 +69,7 @@ const handlers = {
     return { bytes, info, message, ms };
   },
   orbitColumnR: ({ x, y }) => ({ r: engine.ccall("tarvel_orbit_view_column_r", "number", ["number", "number"], [x, y]) }),
+  orbitClick: ({ x, y }) => ({ r: engine.ccall("tarvel_orbit_view_click", "number", ["number", "number"], [x, y]) }),
   orbitCascade: () => JSON.parse(text("tarvel_orbit_view_cascade")),
   // ---- end of the orbit diagram's picture ----
 };

@@ -8,7 +8,7 @@
 
 (function () {
   const ACT = { ZOOM: 1, WHEEL: 2, PAN: 3, BACK: 4, HOME: 5, MORE: 6, FEWER: 7, MARKS: 8,
-                STEP_MAP: 9, DIALOG_RUN: 10, SIZE: 11 };
+                STEP_MAP: 9, DIALOG_RUN: 10, SIZE: 11, EXPLORER_R: 12 };
   const DRAG_THRESHOLD = 4;  // as the desktop's: shorter is a click
   const $ = (id) => document.getElementById(id);
 
@@ -125,10 +125,37 @@
                                        grid(table.limitHeader, table.limits));
   }
 
+  // A click writes its column's r into the form and moves the dashed marker
+  // there (for the logistic map; another map's status line says why not); a
+  // double click runs the plane plot of that r too.
   async function click(point) {
-    const { r } = await request("orbitColumnR", point);
-    if (Number.isFinite(r)) {
-      $("r").value = String(r);
+    const { r } = await request("orbitClick", point);
+    schedule();
+    if (!Number.isFinite(r)) return false;
+    $("r").value = String(r);
+    return true;
+  }
+
+  // Shift held over the diagram sweeps the explorer's r along with the mouse;
+  // one question on its way at a time, the newest place asked next.
+  let sweepAsking = false, sweepNext = null;
+  async function sweep(point) {
+    sweepNext = point;
+    if (sweepAsking) return;
+    sweepAsking = true;
+    try {
+      while (sweepNext) {
+        const at = sweepNext;
+        sweepNext = null;
+        const { r } = await request("orbitColumnR", at);
+        if (Number.isFinite(r)) {
+          window.tarvelLinks.dispatchEvent(new CustomEvent("set-explorer-r", { detail: { r } }));
+        }
+      }
+    } catch (error) {
+      // the engine stopped: the page says so
+    } finally {
+      sweepAsking = false;
     }
   }
 
@@ -186,7 +213,11 @@
     });
     canvas.addEventListener("pointermove", (event) => {
       state.mouse = canvasPoint(event);
+      if (event.shiftKey && !state.drag) sweep(state.mouse);
       schedule();
+    });
+    canvas.addEventListener("dblclick", async (event) => {
+      if (await click(canvasPoint(event))) $("runPlane").click();
     });
     canvas.addEventListener("pointerleave", () => {
       state.mouse = null;
@@ -199,7 +230,6 @@
       state.drag = null;
       if (Math.abs(to.x - from.x) < DRAG_THRESHOLD && Math.abs(to.y - from.y) < DRAG_THRESHOLD) {
         click(from);
-        schedule();
       } else {
         act(ACT.ZOOM, from.x, from.y, to.x, to.y);
       }
@@ -231,6 +261,12 @@
       const text = choice === 3 || choice === 5 ? $("orbitMapText").value : "";
       // A formula waits for its text; z keeps the last one until one is typed.
       if (choice !== 5 || text) chooseMap(text);
+    });
+    // The explorer's r, drawn as its solid marker while the explorer is open.
+    const links = window.tarvelLinks || (window.tarvelLinks = new EventTarget());
+    links.addEventListener("explorer-r", ({ detail }) => {
+      state.actions.push([ACT.EXPLORER_R, detail.r === null ? NaN : detail.r]);
+      schedule();
     });
     // The parser's message live, as the desktop's field gives it.
     $("orbitMapText").addEventListener("input", () => chooseMap($("orbitMapText").value));
