@@ -38,13 +38,10 @@ const char* Answer(std::string text) {
 
 // ---- the orbit diagram's picture ----
 tarvel::PageOrbitView& OrbitView() {
-    static tarvel::PageOrbitView view = [] {
-        tarvel::PageOrbitView made;
+    static tarvel::PageOrbitView view;
 #ifndef __EMSCRIPTEN_PTHREADS__
-        made.SetThreads(1);  // the build without threads computes in the worker alone
+    view.SetThreads(1);  // the build without threads computes in the worker alone
 #endif
-        return made;
-    }();
     return view;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "current_map.h"
+#include "orbit_map_domain.h"
 #include "page_orbit_view.h"
 #include "page_text_metrics.h"
 #include "paint_serial.h"
@@ -119,6 +120,20 @@ TEST_F(PageOrbitViewTest, WrongZOrFormulaGetsItsMessageAndKeepsTheMap) {
     EXPECT_EQ(view.Map().Choice(), MapChoice::Formula);
     view.StepMap(1);  // round the list to Logistic
     EXPECT_TRUE(view.Map().IsLogistic());
+}
+
+TEST_F(PageOrbitViewTest, MapChangedElsewhereTakesTheViewToItsDomain) {
+    // The explorer shares the map: choosing there is choosing here.
+    view.Paint(std::nullopt, std::nullopt);
+    view.ToggleCascadeMarks();
+    SharedCurrentMap().Choose(MapChoice::Ricker);
+    EXPECT_EQ(view.View(), OrbitMapDomain(SharedCurrentMap().Map()));
+    EXPECT_GT(view.View().xMax, 1) << "the Ricker map's hump rises above 1";
+    EXPECT_NE(view.Info(std::nullopt).find("Ricker"), std::string::npos);
+    EXPECT_NE(view.Info(std::nullopt).find("\"cascadeMarks\":false"), std::string::npos);
+    SharedCurrentMap().Choose(MapChoice::Logistic);
+    EXPECT_EQ(view.View().rMax, 4);
+    EXPECT_EQ(view.View().xMax, 1);
 }
 
 TEST_F(PageOrbitViewTest, CascadeTableHoldsDeltaAndNamesItsArithmetic) {

@@ -61,8 +61,25 @@ std::string JsonNumber(double value) {
 }  // namespace
 
 PageOrbitView::PageOrbitView() {
+    // The map is shared with the explorer, which may change it too.
+    m_subscription = m_map.Subscribe([this] { OnMapChanged(); });
     if (!m_map.IsLogistic()) {
         m_navigator.SetDomain(OrbitMapDomain(m_map.Map()));
+    }
+    ApplyView();
+}
+
+PageOrbitView::~PageOrbitView() {
+    m_map.Unsubscribe(m_subscription);
+}
+
+void PageOrbitView::OnMapChanged() {
+    m_notice.clear();
+    m_navigator.SetDomain(
+        m_map.IsLogistic() ? std::nullopt : std::optional<OrbitView>(OrbitMapDomain(m_map.Map())));
+    // The cascade's marks are the logistic map's.
+    if (!m_map.IsLogistic()) {
+        m_cascadeMarks = false;
     }
     ApplyView();
 }
@@ -162,7 +179,6 @@ void PageOrbitView::FewerIterations() {
 
 void PageOrbitView::StepMap(int steps) {
     m_map.Step(steps);
-    ChooseMap(m_map.Choice(), {});
 }
 
 std::string PageOrbitView::ChooseMap(MapChoice choice, const std::string& text) {
@@ -175,13 +191,6 @@ std::string PageOrbitView::ChooseMap(MapChoice choice, const std::string& text) 
     } else if (choice != m_map.Choice()) {
         m_map.Choose(choice);
     }
-    m_navigator.SetDomain(
-        m_map.IsLogistic() ? std::nullopt : std::optional<OrbitView>(OrbitMapDomain(m_map.Map())));
-    // The cascade's marks are the logistic map's.
-    if (!m_map.IsLogistic()) {
-        m_cascadeMarks = false;
-    }
-    ApplyView();
     return message;
 }
 

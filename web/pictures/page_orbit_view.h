@@ -29,6 +29,9 @@ class PageOrbitView {
     static constexpr int kMaxIterations = 256000;
 
     PageOrbitView();
+    ~PageOrbitView();
+    PageOrbitView(const PageOrbitView&) = delete;
+    PageOrbitView& operator=(const PageOrbitView&) = delete;
 
     // The whole picture's size; true when the view changed with it.
     bool Resize(int width, int height);
@@ -88,8 +91,10 @@ class PageOrbitView {
     int ReadoutColumnAt(PagePoint at) const;
     std::string StatusText(std::optional<PagePoint> mouse) const;
     bool EnsureDiagram();
+    void OnMapChanged();
 
     CurrentMap& m_map = SharedCurrentMap();
+    int m_subscription = 0;
     OrbitNavigator m_navigator;
     int m_width = 900 + orbit_style::kLeftMargin + orbit_style::kRightMargin;
     int m_height = 700;

@@ -197,6 +197,11 @@ handlers.explorer = ({ moves = [], home = null, enter = false, draw = true, rati
   if (draw) drawExplorer(ratio);
   return { state: JSON.parse(text("tarvel_explorer_state")), boxes };
 };
+// The shared map chosen from the explorer: the parser's message of a wrong
+// z or formula, else empty.
+handlers.chooseMap = ({ choice, typed = "" }) => ({
+  message: text("tarvel_orbit_view_choose_map", ["number", "string"], [choice, String(typed)]),
+});
 handlers.explorerValues = () => ({ text: text("tarvel_explorer_values") });
 handlers.explorerSeries = () => {
   const pointer = engine.ccall("tarvel_explorer_series", "number", [], []);

@@ -83,7 +83,10 @@
       $(`${id}Value`).textContent = text;
     }
     $("explorerK").value = String(state.k);
-    $("explorerMap").value = String(state.map);
+    if (Number($("explorerMap").value) !== state.map) {
+      $("explorerMap").value = String(state.map);
+      showMapField();
+    }
     if (view.open && (!previous || previous.r !== state.r)) {
       links.dispatchEvent(new CustomEvent("explorer-r", { detail: { r: state.r } }));
     }
@@ -186,6 +189,28 @@
     $("x0").value = answer.boxes.x0;
   }
 
+  // The map chooser as the orbit diagram's: "Power" and "Formula…" open a
+  // field for z or the formula, whose parser's message shows as it is typed.
+  function showMapField() {
+    const choice = Number($("explorerMap").value);
+    const field = $("explorerMapText");
+    field.hidden = choice !== 3 && choice !== 5;
+    field.placeholder = choice === 3 ? "z, e.g. 4" : "formula in x and r, e.g. r*sin(pi*x)";
+    field.setAttribute("aria-label", choice === 3 ? "z" : "Formula");
+  }
+
+  async function chooseMap(typed) {
+    let answer;
+    try {
+      answer = await page.request("chooseMap", { choice: Number($("explorerMap").value), typed });
+    } catch (error) {
+      return;  // the engine stopped: the page says so
+    }
+    $("explorerMapMessage").textContent = answer.message;
+    await move();
+    links.dispatchEvent(new CustomEvent("map-changed", { detail: { from: "explorer" } }));
+  }
+
   async function stepMap(steps) {
     await move(["stepMap", steps, 0]);
     links.dispatchEvent(new CustomEvent("map-changed", { detail: { from: "explorer" } }));
@@ -224,6 +249,7 @@
   function onKey(event) {
     if (event.altKey || event.metaKey) return;
     const target = event.target;
+    if (target instanceof HTMLInputElement && target.type === "text") return;  // typing a formula
     const onSlider = target instanceof HTMLInputElement && target.type === "range";
     const onControl = target instanceof HTMLButtonElement || target instanceof HTMLSelectElement;
     const step = event.shiftKey ? STEP.fine : event.ctrlKey ? STEP.coarse : STEP.normal;
@@ -317,10 +343,14 @@
       });
     }
     $("explorerK").addEventListener("change", (event) => move(["setK", Number(event.target.value), 0]));
-    $("explorerMap").addEventListener("change", async (event) => {
-      await move(["chooseMap", Number(event.target.value), 0]);
-      links.dispatchEvent(new CustomEvent("map-changed", { detail: { from: "explorer" } }));
+    $("explorerMap").addEventListener("change", () => {
+      showMapField();
+      const choice = Number($("explorerMap").value);
+      const typed = choice === 3 || choice === 5 ? $("explorerMapText").value : "";
+      // A formula waits for its text; z keeps the last one until one is typed.
+      if (choice !== 5 || typed) chooseMap(typed);
     });
+    $("explorerMapText").addEventListener("input", () => chooseMap($("explorerMapText").value));
     for (const [id, verb] of [["explorerR", "setR"], ["explorerX0", "setX0"]]) {
       const slider = $(id);
       slider.addEventListener("input", () => move([verb, Number(slider.value) / SLIDER_SCALE, 0]));

@@ -68,6 +68,11 @@
     // The chooser follows the map when it changes (M, Shift+M), not while a
     // typed z or formula that did not parse leaves the map as it was.
     if (!state.info || state.info.map !== answer.info.map) $("orbitMap").value = String(answer.info.map);
+    // The explorer shares the map: it is told of a change made here.
+    if (state.mapTouched) {
+      state.mapTouched = false;
+      window.tarvelLinks.dispatchEvent(new CustomEvent("map-changed", { detail: { from: "orbit" } }));
+    }
     state.info = answer.info;
     state.lastMs = answer.ms;
     state.lastBytes = answer.bytes;
@@ -96,6 +101,7 @@
   function chooseMap(text) {
     state.choose = { choice: Number($("orbitMap").value), text: text || "" };
     state.messageWanted = true;
+    state.mapTouched = true;
     schedule();
   }
 
@@ -171,7 +177,11 @@
       handle = () => act(ACT.MARKS);
     }
     if (!handle && !event.ctrlKey && !event.altKey && (event.key === "m" || event.key === "M")) {
-      handle = () => { state.messageWanted = true; act(ACT.STEP_MAP, event.shiftKey ? -1 : 1); };
+      handle = () => {
+        state.messageWanted = true;
+        state.mapTouched = true;
+        act(ACT.STEP_MAP, event.shiftKey ? -1 : 1);
+      };
     }
     if (!handle && event.ctrlKey && !event.altKey && (event.key === "t" || event.key === "T")) {
       handle = showCascade;
@@ -264,6 +274,9 @@
     });
     // The explorer's r, drawn as its solid marker while the explorer is open.
     const links = window.tarvelLinks || (window.tarvelLinks = new EventTarget());
+    links.addEventListener("map-changed", ({ detail }) => {
+      if (detail.from !== "orbit") schedule();
+    });
     links.addEventListener("explorer-r", ({ detail }) => {
       state.actions.push([ACT.EXPLORER_R, detail.r === null ? NaN : detail.r]);
       schedule();
