@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds tarvel with AddressSanitizer and UndefinedBehaviorSanitizer and runs
 # every test through CTest; then builds the Qt-free layers alone, without Qt,
-# and runs their tests under ThreadSanitizer, which proves that those layers
-# need no Qt and that the threaded code is free of data races; then builds
+# and runs the tests of their threaded code under ThreadSanitizer, which
+# proves that those layers need no Qt and that the threaded code is free of
+# data races; then builds
 # those layers for Windows and runs their tests under Wine, and for
 # WebAssembly and runs their tests under node and the page in Chromium; and
 # last builds the Debian package and checks it without installing it (lintian,
