@@ -6,12 +6,18 @@
 //
 // THREADS: as many as the engine is given (0, the default: one per core).
 // Prints the computation's time in milliseconds, for benchmarks: the median
-// of five in one process, as the page's worker is timed over several.
+// of five in one process after two that are not timed, with freed memory
+// kept for the next diagram, as the page's worker keeps its memory. (On a
+// virtual machine, faulting in a fresh diagram's memory can cost ten times
+// its computation: a time of that would measure the machine, not the engine.)
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <optional>
 #include <vector>
 
@@ -32,14 +38,22 @@ int main(int argc, char** argv) {
                                std::atoi(argv[7]),
                                std::atoi(argv[8])};
     const int threads = argc == 11 ? std::atoi(argv[10]) : 0;
+#if defined(__GLIBC__)
+    // Large blocks from the heap, kept there when freed: not mapped afresh.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+#endif
+    constexpr int kUntimed = 2;
     std::optional<OrbitDiagram> diagram;
     std::vector<double> took;
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0; run < kUntimed + 5; ++run) {
         const auto start = std::chrono::steady_clock::now();
         diagram = ComputeOrbitDiagram(request, {}, threads);
-        took.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
+        if (run >= kUntimed) {
+            took.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
+        }
     }
     std::sort(took.begin(), took.end());
     std::cout << took[took.size() / 2] << "\n";

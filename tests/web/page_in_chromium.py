@@ -589,6 +589,26 @@ def explorer(tab, tool):
     check(0.25 < float(x0) < 0.5 and len(x0) <= 6,
           f"explorer: a click in the cobweb sets x(0) to its column's short decimal ({x0})")
 
+    # The map chooser as the diagram's: a wrong formula gets the parser's
+    # message and keeps the map and the field; a right one is drawn.
+    def type_formula(text):
+        tab.evaluate("""(text => { const field = document.getElementById("explorerMapText");
+            field.value = text; field.dispatchEvent(new Event("input")); })(%s)""" % json.dumps(text))
+    tab.evaluate("""(() => { const chooser = document.getElementById("explorerMap");
+        chooser.value = "5"; chooser.dispatchEvent(new Event("change")); })()""")
+    type_formula("r*x*(1-y)")
+    message = tab.wait_for("document.getElementById('explorerMapMessage').textContent")
+    kept = tab.evaluate("""[window.tarvelPage.explorer.state.map, document.getElementById("explorerMap").value,
+        document.getElementById("explorerMapText").hidden]""")
+    type_formula("r*sin(pi*x)")
+    caption = tab.wait_for("(s => s.map === 5 && s.caption)(window.tarvelPage.explorer.drawnState)")
+    check(message == "unknown name 'y' at 8" and kept == [0, "5", False]
+          and caption.startswith("Explorer, r*sin(pi*x) map"),
+          f"explorer: the map chooser takes a formula as the diagram's does ({message!r}, {kept}, {caption!r})")
+    tab.evaluate("""(() => { const chooser = document.getElementById("explorerMap");
+        chooser.value = "0"; chooser.dispatchEvent(new Event("change")); })()""")
+    tab.wait_for("window.tarvelPage.explorer.drawnState.map === 0")
+
     rows = tab.evaluate("[...document.querySelectorAll('#keysHelp td:first-child')]"
                         ".map(td => td.textContent)")
     check(all(key in rows for key in ("Left / Right", "[ / ]", "Ctrl+E", "Ctrl+T"))

@@ -83,7 +83,9 @@
       $(`${id}Value`).textContent = text;
     }
     $("explorerK").value = String(state.k);
-    if (Number($("explorerMap").value) !== state.map) {
+    // The chooser follows the map when it changes, not while a typed z or
+    // formula that did not parse leaves the map as it was.
+    if (!previous || previous.map !== state.map) {
       $("explorerMap").value = String(state.map);
       showMapField();
     }
