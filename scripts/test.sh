@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds tarvel with AddressSanitizer and UndefinedBehaviorSanitizer and runs
-# every test through CTest; then builds the Qt-free layers alone, without Qt,
+# Builds tarvel with AddressSanitizer and UndefinedBehaviorSanitizer (clang)
+# and runs every test through CTest; then builds the Qt-free layers alone, without Qt,
 # and runs the tests of their threaded code under ThreadSanitizer, which
 # proves that those layers need no Qt and that the threaded code is free of
 # data races; then builds
