@@ -38,11 +38,13 @@ endif()
 # exceptions are not matched to their catch clauses); memory grows on demand as the native heap does (slower only for
 # script that reads the heap while it grows, which none does in a loop);
 # printf writes a long double whole; with WebAssembly's 128-bit SIMD, so that
-# the orbit diagram's lane loops run two lanes an instruction (every browser
-# of the last years and node 16 on run it; it has no fused multiply-add, so
-# the results stay the native build's, bit for bit).
+# the orbit diagram's lane loops run two lanes an instruction (it has no fused
+# multiply-add, so the results stay the native build's, bit for bit), and
+# with conversions to integers that saturate instead of trapping, so that the
+# binning of each value needs no range check before it (every browser of the
+# last years and node 16 on run both).
 if(EMSCRIPTEN)
-    set(TARVEL_WEB_COMPILE_OPTIONS -pthread -fexceptions -msimd128)
+    set(TARVEL_WEB_COMPILE_OPTIONS -pthread -fexceptions -msimd128 -mnontrapping-fptoint)
     add_compile_options(${TARVEL_WEB_COMPILE_OPTIONS})
     add_link_options(${TARVEL_WEB_COMPILE_OPTIONS} -sALLOW_MEMORY_GROWTH=1
                      -sPRINTF_LONG_DOUBLE=1 -Wno-pthreads-mem-growth)
