@@ -194,11 +194,7 @@
   // The map chooser as the orbit diagram's: "Power" and "Formula…" open a
   // field for z or the formula, whose parser's message shows as it is typed.
   function showMapField() {
-    const choice = Number($("explorerMap").value);
-    const field = $("explorerMapText");
-    field.hidden = choice !== 3 && choice !== 5;
-    field.placeholder = choice === 3 ? "z, e.g. 4" : "formula in x and r, e.g. r*sin(pi*x)";
-    field.setAttribute("aria-label", choice === 3 ? "z" : "Formula");
+    page.showMapField($("explorerMap"), $("explorerMapText"));
   }
 
   async function chooseMap(typed) {

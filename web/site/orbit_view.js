@@ -91,11 +91,7 @@
   }
 
   function showMapField() {
-    const choice = Number($("orbitMap").value);
-    const field = $("orbitMapText");
-    field.hidden = choice !== 3 && choice !== 5;
-    field.placeholder = choice === 3 ? "z, e.g. 4" : "formula in x and r, e.g. r*sin(pi*x)";
-    field.setAttribute("aria-label", choice === 3 ? "z" : "Formula");
+    window.tarvelPage.showMapField($("orbitMap"), $("orbitMapText"));
   }
 
   function chooseMap(text) {

@@ -17,6 +17,15 @@ const page = {
 };
 window.tarvelPage = page;
 
+// A map chooser's field (the diagram's and the explorer's): open for z
+// ("Power") or a formula ("Formula…"), closed for the built-in maps.
+page.showMapField = (chooser, field) => {
+  const choice = Number(chooser.value);
+  field.hidden = choice !== 3 && choice !== 5;
+  field.placeholder = choice === 3 ? "z, e.g. 4" : "formula in x and r, e.g. r*sin(pi*x)";
+  field.setAttribute("aria-label", choice === 3 ? "z" : "Formula");
+};
+
 let worker = null;
 let nextId = 1;
 const pending = new Map();
