@@ -138,12 +138,16 @@ let explorerCanvas = null;
 // The canvas and the font its texts are measured with; the font is loaded
 // before the first picture, so no text is ever drawn in a fallback face.
 handlers.explorerCanvas = async ({ canvas }) => {
-  const face = new FontFace("DejaVu Sans Mono", "url(fonts/DejaVuSansMono.ttf)");
-  self.fonts.add(face);
-  try {
-    await face.load();
-  } catch (error) {
-    // Offline without the font: the generic monospace face stands in.
+  // A worker without a font set of its own (an older browser) draws in the
+  // generic monospace face; so does one offline without the font.
+  if (self.fonts && typeof FontFace !== "undefined") {
+    const face = new FontFace("DejaVu Sans Mono", "url(fonts/DejaVuSansMono.ttf)");
+    self.fonts.add(face);
+    try {
+      await face.load();
+    } catch (error) {
+      // the generic face stands in
+    }
   }
   explorerCanvas = canvas;
   return { painted: true };

@@ -131,7 +131,12 @@
   // there (for the logistic map; another map's status line says why not); a
   // double click runs the plane plot of that r too.
   async function click(point) {
-    const { r } = await request("orbitClick", point);
+    let r;
+    try {
+      ({ r } = await request("orbitClick", point));
+    } catch (error) {
+      return false;  // the engine stopped: the page says so
+    }
     schedule();
     if (!Number.isFinite(r)) return false;
     $("r").value = String(r);
