@@ -2,15 +2,16 @@
 """One update of the explorer in the page under headless Chromium, in real
 time, beside the same update run natively: r stepped by 0.001 (as the Right
 key steps it) at N = 1,000, its frame computed, its picture recorded and
-turned into bytes in the worker, sent to the page and replayed on the canvas.
-Each page update starts once the browser has shown the previous picture (a
-key repeats at most once a display frame) and is timed in the page from the
-move sent to the picture replayed, with its parts: in the worker (computed
-and recorded) and on the canvas (replayed). The native update is timed from
-the move to the bytes (nothing to replay). Prints the 95th percentile and the
-median of each, the page's 95th percentile against half a 60 Hz frame
-(8.3 ms), and the ratios against native of the whole update and of the
-worker's part (the same work as native).
+replayed on the canvas. Each page update starts once the browser has shown
+the previous picture (a key repeats at most once a display frame) and is
+timed in the page from the move sent to the picture replayed, with its parts:
+the wait for the worker (the move sent to the request received), in the
+worker (computed and recorded) and on the canvas (replayed). The native
+update is timed from the move to the bytes (nothing to replay). Prints the
+95th percentile and the median of each, where the slowest twentieth spent its
+time, the page's 95th percentile against half a 60 Hz frame (8.3 ms), and the
+ratios against native of the whole update and of the worker's part (the same
+work as native).
 
 usage: web_explorer_bench.py SITE_DIR NATIVE_EXPLORER_REFERENCE [UPDATES]
 (NATIVE_EXPLORER_REFERENCE: tarvel_explorer_reference of an optimised native
@@ -63,7 +64,7 @@ def main():
     native = [float(line) for line in subprocess.run(
         [tool, "updates", "3.8", size[0], size[1], str(updates)], check=True,
         capture_output=True, text=True).stdout.split()]
-    whole, worker, replay = ([times[i] for times in page] for i in range(3))
+    whole, worker, replay, wait = ([times[i] for times in page] for i in range(4))
     page_p95, native_p95 = percentile(whole, 0.95), percentile(native, 0.95)
     page_median, native_median = statistics.median(whole), statistics.median(native)
     print(f"explorer update, N = {N}, canvas {size[0]} x {size[1]}, {updates} updates:")
@@ -71,7 +72,15 @@ def main():
           f"({page_p95 / HALF_FRAME_MS:.2f} of half a 60 Hz frame, {HALF_FRAME_MS:.1f} ms)")
     print(f"          worker (compute + record) median {statistics.median(worker):.2f} ms, "
           f"95th {percentile(worker, 0.95):.2f}; canvas replay median "
-          f"{statistics.median(replay):.2f} ms, 95th {percentile(replay, 0.95):.2f}")
+          f"{statistics.median(replay):.2f} ms, 95th {percentile(replay, 0.95):.2f}; "
+          f"wait for the worker median {statistics.median(wait):.2f} ms, "
+          f"95th {percentile(wait, 0.95):.2f}")
+    # Where the slowest twentieth of the updates spent their time.
+    slowest = sorted(page, key=lambda times: times[0])[-max(1, len(page) // 20):]
+    parts = [statistics.mean(times[i] for times in slowest) for i in range(4)]
+    print(f"          the slowest 5 %, on average: {parts[0]:.2f} ms, of which waiting for "
+          f"the worker {parts[3]:.2f}, computing and recording {parts[1]:.2f}, replaying "
+          f"{parts[2]:.2f}")
     print(f"  native: 95th percentile {native_p95:.2f} ms, median {native_median:.2f} ms")
     print(f"  ratio page / native: whole update median {page_median / native_median:.2f}, "
           f"95th percentile {page_p95 / native_p95:.2f}; worker's part median "

@@ -44,13 +44,18 @@ def native_ms(tool, threads):
         return float(printed)
 
 
-# The picture whose diagram is 1,200 x 700: the window's margins around it.
-PICTURE_WIDTH, PICTURE_HEIGHT = WIDTH + 64 + 20, HEIGHT + 10 + 8 + 72 + 24 + 24
+def picture_size(tool):
+    """The picture whose diagram is WIDTH x HEIGHT: the orbit style's margins
+    around it, as the native picture code answers them."""
+    printed = subprocess.run([tool, "size-for", str(WIDTH), str(HEIGHT)],
+                             check=True, capture_output=True, text=True).stdout
+    width, height = (int(value) for value in printed.split())
+    return width, height
 
 
-def native_picture_ms(tool):
+def native_picture_ms(tool, size):
     with tempfile.NamedTemporaryFile(suffix=".bin") as out:
-        printed = subprocess.run([tool, str(PICTURE_WIDTH), str(PICTURE_HEIGHT), out.name],
+        printed = subprocess.run([tool, str(size[0]), str(size[1]), out.name],
                                  check=True, capture_output=True, text=True).stdout
         return float(printed)
 
@@ -75,19 +80,19 @@ PAINTED = """(async () => {
 })()"""
 
 
-def painted(tab, picture_tool, repetitions):
+def painted(tab, picture_tool, size, repetitions):
     tab.evaluate("document.getElementById('orbitButton').click()")
     tab.wait_for("window.tarvelOrbitView.state.picturesDrawn > 0 && window.tarvelOrbitView.idle()",
                  120000)
-    tab.evaluate(f"window.tarvelOrbitView.resize({PICTURE_WIDTH}, {PICTURE_HEIGHT})")
+    tab.evaluate(f"window.tarvelOrbitView.resize({size[0]}, {size[1]})")
     tab.wait_for("window.tarvelOrbitView.idle()", 120000)
     page, replay, native = [], [], []
     for _ in range(repetitions):
         total, paint = tab.evaluate(PAINTED, 120000)
         page.append(total)
         replay.append(paint)
-        native.append(native_picture_ms(picture_tool))
-    return statistics.median(page), statistics.median(replay), statistics.median(native)
+        native.append(native_picture_ms(picture_tool, size))
+    return size, statistics.median(page), statistics.median(replay), statistics.median(native)
 
 
 def main():
@@ -112,16 +117,16 @@ def main():
                 native.append(native_ms(tool, threads))
             results[label] = (statistics.median(page), statistics.median(native))
             if isolated and os.path.exists(picture_tool):
-                pictures = painted(tab, picture_tool, repetitions)
+                pictures = painted(tab, picture_tool, picture_size(picture_tool), repetitions)
             server.shutdown()
     finally:
         browser.close()
     for label, (page_ms, native_ms_) in results.items():
         print(f"orbit diagram {WIDTH} x {HEIGHT}, {label} (median of {repetitions}): "
-              f"page {page_ms:.0f} ms, native {native_ms_:.0f} ms, ratio {page_ms / native_ms_:.2f}")
+              f"page {page_ms:.2f} ms, native {native_ms_:.2f} ms, ratio {page_ms / native_ms_:.2f}")
     if pictures:
-        page_ms, replay_ms, native_ms_ = pictures
-        print(f"painted orbit diagram {WIDTH} x {HEIGHT} in a {PICTURE_WIDTH} x {PICTURE_HEIGHT} "
+        (picture_width, picture_height), page_ms, replay_ms, native_ms_ = pictures
+        print(f"painted orbit diagram {WIDTH} x {HEIGHT} in a {picture_width} x {picture_height} "
               f"picture, threads (median of {repetitions}): page {page_ms:.0f} ms from the action "
               f"to the canvas (its replay {replay_ms:.1f} ms), native computed and recorded "
               f"{native_ms_:.0f} ms, ratio {page_ms / native_ms_:.2f}")

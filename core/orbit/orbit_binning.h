@@ -34,7 +34,7 @@ class OrbitBinner {
     int m_height;
     std::uint32_t* m_counts = nullptr;
     alignas(64) std::int32_t m_columnStart[kOrbitLanes] = {};
-    alignas(64) std::int64_t m_hasColumn[kOrbitLanes] = {};  // 1 or 0
+    alignas(64) std::int64_t m_hasColumn[kOrbitLanes] = {};  // all ones or 0: a mask
     alignas(64) std::uint64_t m_notCounted[kOrbitLanes] = {};
 };
 

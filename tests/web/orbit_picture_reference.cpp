@@ -9,6 +9,11 @@
 // dialog's run), BACK, MARKS (F).
 // Prints the time of the picture (computed, recorded and written as bytes) in
 // milliseconds, for benchmarks.
+//
+//   tarvel_orbit_picture_reference size-for DIAGRAM_WIDTH DIAGRAM_HEIGHT
+//
+// Prints the picture's width and height whose diagram (at the first view) has
+// the size given: the margins of the orbit style around it.
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -17,10 +22,31 @@
 
 #include "page_orbit_view.h"
 
+namespace {
+
+int PrintPictureSizeFor(int diagramWidth, int diagramHeight) {
+    if (diagramWidth <= 0 || diagramHeight <= 0) {
+        std::cerr << "a diagram's size is positive\n";
+        return 2;
+    }
+    tarvel::PageOrbitView view;
+    view.Resize(diagramWidth * 2, diagramHeight * 2);
+    const tarvel::PixelRect area = view.Area();
+    std::cout << view.Width() - area.width + diagramWidth << " "
+              << view.Height() - area.height + diagramHeight << "\n";
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "size-for") {
+        return PrintPictureSizeFor(std::atoi(argv[2]), std::atoi(argv[3]));
+    }
     if (argc < 4) {
         std::cerr << "usage: " << argv[0]
-                  << " WIDTH HEIGHT OUT.bin [ZOOM X0 Y0 X1 Y1 | RUN R X0 | BACK | MARKS]...\n";
+                  << " WIDTH HEIGHT OUT.bin [ZOOM X0 Y0 X1 Y1 | RUN R X0 | BACK | MARKS]...\n"
+                  << "       " << argv[0] << " size-for DIAGRAM_WIDTH DIAGRAM_HEIGHT\n";
         return 2;
     }
     tarvel::PageOrbitView view;

@@ -98,6 +98,9 @@ function fail(error) {
 }
 
 self.onmessage = async ({ data }) => {
+  // When the request arrived, on the shared clock: the explorer's benchmark
+  // tells the wait for a busy worker from the work.
+  const receivedAt = performance.timeOrigin + performance.now();
   try {
     await ready;
   } catch (error) {
@@ -116,7 +119,7 @@ self.onmessage = async ({ data }) => {
   }
   let answer;
   try {
-    answer = await handler(data.args || {});
+    answer = await handler(data.args || {}, receivedAt);
   } catch (error) {
     fail(error);
     return;
@@ -164,7 +167,7 @@ function paintExplorer(picture, state, ratio) {
   self.tarvelCanvas.paintDisplayList(context, picture);
 }
 
-function drawExplorer(ratio) {
+function drawExplorer(ratio, receivedAt) {
   const start = performance.now();
   const computed = engine.ccall("tarvel_explorer_draw", "number", [], []) === 1;
   const pointer = engine.ccall("tarvel_explorer_picture", "number", [], []);
@@ -177,13 +180,14 @@ function drawExplorer(ratio) {
     paintExplorer(engine.HEAPU8.slice(pointer, pointer + size), state, ratio);
     const end = performance.now();
     self.postMessage({ op: "explorerFrame", answer: {
-      state, computed, ms: recorded - start, replayMs: end - recorded,
+      state, computed, ms: recorded - start, replayMs: end - recorded, receivedAt,
       paintedAt: performance.timeOrigin + end } });
     return;
   }
   const picture = engine.HEAPU8.slice(pointer, pointer + size).buffer;
   const ms = performance.now() - start;
-  self.postMessage({ op: "explorerFrame", answer: { picture, state, computed, ms } }, [picture]);
+  self.postMessage({ op: "explorerFrame", answer: { picture, state, computed, ms, receivedAt } },
+                   [picture]);
 }
 
 handlers.explorerPng = async () => ({
@@ -192,13 +196,14 @@ handlers.explorerPng = async () => ({
 
 // moves: [[verb, a, b], ...] (PageExplorer::Act); home: the form's r and x(0)
 // texts; enter: write into the form; draw: the picture follows.
-handlers.explorer = ({ moves = [], home = null, enter = false, draw = true, ratio = 1 }) => {
+handlers.explorer = ({ moves = [], home = null, enter = false, draw = true, ratio = 1 },
+                     receivedAt) => {
   for (const [verb, a = 0, b = 0] of moves) {
     text("tarvel_explorer_act", ["string", "number", "number"], [String(verb), +a, +b]);
   }
   if (home) text("tarvel_explorer_home", ["string", "string"], [String(home.r), String(home.x0)]);
   const boxes = enter ? JSON.parse(text("tarvel_explorer_enter")) : null;
-  if (draw) drawExplorer(ratio);
+  if (draw) drawExplorer(ratio, receivedAt);
   return { state: JSON.parse(text("tarvel_explorer_state")), boxes };
 };
 // The shared map chosen from the explorer: the parser's message of a wrong

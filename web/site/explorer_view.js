@@ -145,6 +145,7 @@
     }
     view.drawnState = answer.state;
     view.lastMs = answer.ms;  // in the worker: the frame computed and recorded
+    view.receivedAt = answer.receivedAt - performance.timeOrigin;  // the request reached it
     view.framesDrawn++;
     $("explorerStatus").textContent = answer.state.status;
     const waiters = frameWaiters;
@@ -400,7 +401,8 @@
   // Each update starts after the browser has shown the previous picture (a
   // key repeats at most once a display frame); its times: from the move sent
   // to the picture painted on the canvas, the worker's part (computed and
-  // recorded) and the canvas's (painted).
+  // recorded), the canvas's (painted) and the wait for the worker (the move
+  // sent to the request received).
   const shown = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
   view.timeUpdates = async (count, n) => {
     let answer = await move(["setK", 1, 0]);
@@ -415,7 +417,7 @@
       const start = performance.now();
       const { state } = await move(["moveR", 1, STEP.normal]);
       await frameOf(state);
-      times.push([view.paintedAt - start, view.lastMs, view.lastReplayMs]);
+      times.push([view.paintedAt - start, view.lastMs, view.lastReplayMs, view.receivedAt - start]);
     }
     return times;
   };
