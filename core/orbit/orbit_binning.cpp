@@ -20,10 +20,10 @@ constexpr int kCountLanes = 8;
 static_assert(kOrbitLanes % kCountLanes == 0);
 
 #if defined(__wasm_simd128__)
-// FindPixels below, written in WebAssembly's 128-bit SIMD: emscripten's
-// compiler vectorises the portable loop but converts its rows to integers
-// lane by lane and widens and narrows the masks between them, where one
-// instruction converts two rows; so the binning takes a fifth less time. The
+// The portable FindPixels (below), written in WebAssembly's 128-bit SIMD:
+// emscripten's compiler vectorises the portable loop but converts its rows to
+// integers lane by lane and widens and narrows the masks between them, where
+// one instruction converts two rows; so the binning takes a fifth less time. The
 // same operations in the same order: f64x2.pmin(a, b) is b < a ? b : a, as
 // std::min(a, b); a row converted is at least 0 and at most the last row,
 // so the conversion's saturation never acts.

@@ -24,9 +24,17 @@
 
 namespace {
 
+// A diagram's side from the command line: 1 to kLargestSide pixels, else 0.
+constexpr long kLargestSide = 1 << 16;
+int DiagramSide(const char* text) {
+    char* end = nullptr;
+    const long side = std::strtol(text, &end, 10);
+    return *end == '\0' && side >= 1 && side <= kLargestSide ? static_cast<int>(side) : 0;
+}
+
 int PrintPictureSizeFor(int diagramWidth, int diagramHeight) {
-    if (diagramWidth <= 0 || diagramHeight <= 0) {
-        std::cerr << "a diagram's size is positive\n";
+    if (diagramWidth == 0 || diagramHeight == 0) {
+        std::cerr << "a diagram's side is 1 to " << kLargestSide << " pixels\n";
         return 2;
     }
     tarvel::PageOrbitView view;
@@ -41,7 +49,7 @@ int PrintPictureSizeFor(int diagramWidth, int diagramHeight) {
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "size-for") {
-        return PrintPictureSizeFor(std::atoi(argv[2]), std::atoi(argv[3]));
+        return PrintPictureSizeFor(DiagramSide(argv[2]), DiagramSide(argv[3]));
     }
     if (argc < 4) {
         std::cerr << "usage: " << argv[0]
