@@ -11,7 +11,8 @@ The whole painted diagram too: in the page, from the action to the picture
 on the canvas (the worker computes and records it, the page replays its
 bytes), with the replay alone beside it; natively, the same picture computed
 and recorded by tarvel_orbit_picture_reference, built beside
-NATIVE_ORBIT_REFERENCE. The machine may be loaded: the ratios, taken in the
+NATIVE_ORBIT_REFERENCE. And a mouse move over that picture, from the move to
+its readout on the canvas. The machine may be loaded: the ratios, taken in the
 same minutes, are what to read.
 
 usage: web_orbit_bench.py SITE_DIR NATIVE_ORBIT_REFERENCE [REPETITIONS]
@@ -80,6 +81,31 @@ PAINTED = """(async () => {
 })()"""
 
 
+# A mouse move over the diagram, from the move to its readout painted on the
+# canvas: the status line alone since the picture's other parts are unchanged.
+READOUT = """(async () => {
+    const view = window.tarvelOrbitView;
+    const canvas = document.getElementById("orbitCanvas");
+    const box = canvas.getBoundingClientRect();
+    const times = [];
+    for (let i = 0; i < %d; i++) {
+        const drawn = view.state.picturesDrawn;
+        const x = view.state.info.area[0] + 40 + 37 * i, y = view.state.info.area[1] + 200;
+        const start = performance.now();
+        canvas.dispatchEvent(new PointerEvent("pointermove", {
+            clientX: box.left + x * box.width / canvas.width,
+            clientY: box.top + y * box.height / canvas.height }));
+        await new Promise((resolve) => {
+            const poll = () => (view.state.picturesDrawn > drawn && view.idle()
+                                ? resolve() : setTimeout(poll, 0));
+            poll();
+        });
+        times.push(performance.now() - start);
+    }
+    return times;
+})()"""
+
+
 def painted(tab, picture_tool, size, repetitions):
     tab.evaluate("document.getElementById('orbitButton').click()")
     tab.wait_for("window.tarvelOrbitView.state.picturesDrawn > 0 && window.tarvelOrbitView.idle()",
@@ -92,7 +118,9 @@ def painted(tab, picture_tool, size, repetitions):
         page.append(total)
         replay.append(paint)
         native.append(native_picture_ms(picture_tool, size))
-    return size, statistics.median(page), statistics.median(replay), statistics.median(native)
+    readout = statistics.median(tab.evaluate(READOUT % repetitions, 120000))
+    return (size, statistics.median(page), statistics.median(replay), statistics.median(native),
+            readout)
 
 
 def main():
@@ -125,11 +153,13 @@ def main():
         print(f"orbit diagram {WIDTH} x {HEIGHT}, {label} (median of {repetitions}): "
               f"page {page_ms:.2f} ms, native {native_ms_:.2f} ms, ratio {page_ms / native_ms_:.2f}")
     if pictures:
-        (picture_width, picture_height), page_ms, replay_ms, native_ms_ = pictures
+        (picture_width, picture_height), page_ms, replay_ms, native_ms_, readout_ms = pictures
         print(f"painted orbit diagram {WIDTH} x {HEIGHT} in a {picture_width} x {picture_height} "
               f"picture, threads (median of {repetitions}): page {page_ms:.0f} ms from the action "
               f"to the canvas (its replay {replay_ms:.1f} ms), native computed and recorded "
               f"{native_ms_:.0f} ms, ratio {page_ms / native_ms_:.2f}")
+        print(f"  a mouse move over it, to its readout on the canvas (median of {repetitions}): "
+              f"{readout_ms:.1f} ms")
     return 0
 
 

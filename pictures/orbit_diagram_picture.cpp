@@ -161,7 +161,14 @@ void PaintBand(Painter& painter, const PixelRect& band) {
     painter.DrawRect(Rect(band.x, band.y, band.width - 1, band.height - 1));
 }
 
-void PaintStatus(Painter& painter, const OrbitDiagramFrame& f) {
+}  // namespace
+
+void PaintOrbitDiagram(Painter& painter, const OrbitDiagramFrame& f) {
+    PaintOrbitDiagramBody(painter, f);
+    PaintOrbitStatusLine(painter, f);
+}
+
+void PaintOrbitStatusLine(Painter& painter, const OrbitDiagramFrame& f) {
     painter.FillRect(Rect(f.status), kStatus);
     painter.SetPen({kText});
     const int textWidth = f.status.width - f.statusControlsWidth - 2 * kStatusPadding;
@@ -173,9 +180,7 @@ void PaintStatus(Painter& painter, const OrbitDiagramFrame& f) {
                        painter.ElidedText(f.line, text.width));
 }
 
-}  // namespace
-
-void PaintOrbitDiagram(Painter& painter, const OrbitDiagramFrame& f) {
+void PaintOrbitDiagramBody(Painter& painter, const OrbitDiagramFrame& f) {
     painter.FillRect(Rect(0, 0, f.width, f.height), kMargin);
     const PaintColour white = PaintRgb(0xffffff);
     painter.FillRect(Rect(f.area), white);
@@ -195,7 +200,6 @@ void PaintOrbitDiagram(Painter& painter, const OrbitDiagramFrame& f) {
     if (f.band) {
         PaintBand(painter, *f.band);
     }
-    PaintStatus(painter, f);
 }
 
 }  // namespace tarvel

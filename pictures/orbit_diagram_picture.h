@@ -42,4 +42,10 @@ struct OrbitDiagramFrame {
 
 void PaintOrbitDiagram(Painter& painter, const OrbitDiagramFrame& frame);
 
+// The two parts of PaintOrbitDiagram, in its order: everything but the status
+// line, then the status line, which covers its strip first (so painted over
+// an earlier picture of the same frame it gives the whole picture's pixels).
+void PaintOrbitDiagramBody(Painter& painter, const OrbitDiagramFrame& frame);
+void PaintOrbitStatusLine(Painter& painter, const OrbitDiagramFrame& frame);
+
 }  // namespace tarvel

@@ -45,9 +45,9 @@ tarvel::PageOrbitView& OrbitView() {
     return view;
 }
 
-std::vector<std::uint8_t>& OrbitPicture() {
-    static std::vector<std::uint8_t> bytes;
-    return bytes;
+tarvel::PageOrbitPicture& OrbitPicture() {
+    static tarvel::PageOrbitPicture picture;
+    return picture;
 }
 
 // A number from the page as an int: NaN as 0, the rest saturated.
@@ -192,15 +192,28 @@ EMSCRIPTEN_KEEPALIVE const char* tarvel_orbit_view_choose_map(int choice, const 
 }
 
 // The picture now as display-list bytes (its size by tarvel_orbit_view_size),
-// with the mouse at x, y when `hasMouse` and a drag from dragX, dragY.
+// with the mouse at x, y when `hasMouse` and a drag from dragX, dragY: only
+// its status line when that is all that changed on the canvas since the last
+// picture, unless `whole` (PageOrbitView::PaintChange).
 EMSCRIPTEN_KEEPALIVE const void* tarvel_orbit_view_paint(int hasMouse, int x, int y, int hasDrag,
-                                                         int dragX, int dragY) {
-    OrbitPicture() = OrbitView().Paint(PointIf(hasMouse, x, y), PointIf(hasDrag, dragX, dragY));
-    return OrbitPicture().data();
+                                                         int dragX, int dragY, int whole) {
+    OrbitPicture() = OrbitView().PaintChange(PointIf(hasMouse, x, y),
+                                             PointIf(hasDrag, dragX, dragY), whole != 0);
+    return OrbitPicture().bytes.data();
 }
 
 EMSCRIPTEN_KEEPALIVE int tarvel_orbit_view_size() {
-    return static_cast<int>(OrbitPicture().size());
+    return static_cast<int>(OrbitPicture().bytes.size());
+}
+
+// The last picture's status line: its size at the end of the bytes, and
+// whether the bytes are that line alone.
+EMSCRIPTEN_KEEPALIVE int tarvel_orbit_view_status_size() {
+    return static_cast<int>(OrbitPicture().statusLineSize);
+}
+
+EMSCRIPTEN_KEEPALIVE int tarvel_orbit_view_status_only() {
+    return OrbitPicture().statusLineOnly ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tarvel_orbit_view_info(int hasMouse, int x, int y) {

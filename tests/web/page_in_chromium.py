@@ -442,6 +442,31 @@ def orbit_picture(tab, picture_tool, orbit_tool, desktop_tool):
     check(tab.evaluate("window.tarvelOrbitView.state.info.caption") == caption
           and orbit_bytes(tab) == first, "orbit picture: Backspace returns to the first view")
 
+    # A mouse move changes the status line alone: the worker sends that line,
+    # painted over the picture it gives the whole picture's pixels.
+    area = tab.evaluate("window.tarvelOrbitView.state.info.area")
+    drawn = tab.evaluate("window.tarvelOrbitView.state.picturesDrawn")
+    orbit_mouse(tab, "mouseMoved", area[0] + area[2] // 3, area[1] + area[3] // 2, button="none")
+    orbit_settle(tab, drawn)
+    readout = tab.evaluate("""(() => {
+        const view = window.tarvelOrbitView;
+        const canvas = document.getElementById("orbitCanvas");
+        const whole = new OffscreenCanvas(canvas.width, canvas.height);
+        const bytes = Uint8Array.from(atob(view.lastBytes()), (c) => c.charCodeAt(0));
+        window.tarvelCanvas.paintDisplayList(whole.getContext("2d"), bytes);
+        const shown = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+        const replayed = whole.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+        let differ = 0;
+        for (let i = 0; i < shown.length; i++) if (shown[i] !== replayed[i]) differ++;
+        return [view.state.lastStatusOnly, view.state.info.status.slice(0, 4),
+                view.state.lastStatusSize === view.state.lastPaintedSize, differ];
+    })()""")
+    check(readout == [True, "r = ", True, 0],
+          f"orbit picture: a mouse move sends the status line alone, and the canvas is the whole "
+          f"picture's, pixel for pixel ({readout})")
+    orbit_mouse(tab, "mouseMoved", -40, -40, button="none")
+    tab.wait_for(f"!window.tarvelOrbitView.state.mouse && {ORBIT_IDLE}")
+
     # The cascade's table, from its button: delta measured to 4.669...
     tab.evaluate("document.getElementById('orbitTable').click()")
     tab.wait_for("document.querySelectorAll('#cascadeTables tr').length > 5")

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <variant>
 #include <vector>
@@ -94,6 +95,77 @@ TEST_F(PageOrbitViewTest, PictureIsTheDiagramAtTheAreasSizeWithTheMousesReadout)
     EXPECT_EQ(density->image->height, view.Area().height);
     EXPECT_EQ(status.rfind("r = ", 0), 0u) << status;
     EXPECT_NE(view.Info(InArea(150, 40)).find("\"status\":\"r = "), std::string::npos);
+}
+
+// The bytes of a whole picture from PaintChange without its status line.
+std::vector<std::uint8_t> BodyOf(const PageOrbitPicture& picture) {
+    EXPECT_FALSE(picture.statusLineOnly);
+    EXPECT_LE(picture.statusLineSize, picture.bytes.size());
+    return {picture.bytes.begin(),
+            picture.bytes.end() - static_cast<std::ptrdiff_t>(picture.statusLineSize)};
+}
+
+std::vector<std::uint8_t> Joined(std::vector<std::uint8_t> body,
+                                 const std::vector<std::uint8_t>& statusLine) {
+    body.insert(body.end(), statusLine.begin(), statusLine.end());
+    return body;
+}
+
+TEST_F(PageOrbitViewTest, MouseMoveAloneRepaintsTheStatusLineOverTheLastPicture) {
+    const PageOrbitPicture first = view.PaintChange(std::nullopt, std::nullopt, false);
+    EXPECT_EQ(first.bytes, view.Paint(std::nullopt, std::nullopt));
+    const std::vector<std::uint8_t> body = BodyOf(first);
+
+    const PageOrbitPicture moved = view.PaintChange(InArea(150, 40), std::nullopt, false);
+    ASSERT_TRUE(moved.statusLineOnly);
+    EXPECT_EQ(moved.statusLineSize, moved.bytes.size());
+    // Painted over the last picture, the line gives the whole new picture.
+    EXPECT_EQ(Joined(body, moved.bytes), view.Paint(InArea(150, 40), std::nullopt));
+    const auto line = ParseDisplayList(moved.bytes);
+    ASSERT_TRUE(line.has_value());
+    ASSERT_FALSE(line->empty());
+    // It covers its strip first, so nothing of the last line shows through.
+    const auto* strip = std::get_if<paint_op::FillRect>(&line->front());
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->colour.alpha, 255);
+
+    // A canvas cleared meanwhile gets the whole picture.
+    const PageOrbitPicture again = view.PaintChange(InArea(150, 40), std::nullopt, true);
+    EXPECT_EQ(again.bytes, view.Paint(InArea(150, 40), std::nullopt));
+}
+
+TEST_F(PageOrbitViewTest, EveryOtherChangeRepaintsTheWholePicture) {
+    const struct {
+        const char* name;
+        void (*change)(PageOrbitView&, PagePoint inArea);
+        bool drag;
+    } cases[] = {
+        {"zoom", [](PageOrbitView& v, PagePoint a) { v.WheelZoom(a, 1); }, false},
+        {"pan", [](PageOrbitView& v, PagePoint) { v.Pan(1, 0); }, false},
+        {"iterations", [](PageOrbitView& v, PagePoint) { v.FewerIterations(); }, false},
+        {"cascade marks", [](PageOrbitView& v, PagePoint) { v.ToggleCascadeMarks(); }, false},
+        {"dialog's run", [](PageOrbitView& v, PagePoint) { v.SetDialogRun(3.5, 0.9); }, false},
+        {"explorer's r", [](PageOrbitView& v, PagePoint) { v.SetExplorerR(3.2); }, false},
+        {"size", [](PageOrbitView& v, PagePoint) { v.Resize(v.Width() + 8, v.Height()); }, false},
+        {"map chosen elsewhere",
+         [](PageOrbitView&, PagePoint) { SharedCurrentMap().Choose(MapChoice::Sine); }, false},
+        {"rubber band", [](PageOrbitView&, PagePoint) {}, true},
+    };
+    for (const auto& c : cases) {
+        SharedCurrentMap().Choose(MapChoice::Logistic);
+        PageOrbitView fresh;
+        fresh.Resize(300, 320);
+        const PixelRect area = fresh.Area();
+        const PagePoint mouse{area.x + 150, area.y + 40};
+        const PagePoint elsewhere{area.x + 100, area.y + 60};
+        fresh.PaintChange(mouse, std::nullopt, false);
+        c.change(fresh, elsewhere);
+        const std::optional<PagePoint> dragFrom =
+            c.drag ? std::optional<PagePoint>(elsewhere) : std::nullopt;
+        const PageOrbitPicture after = fresh.PaintChange(mouse, dragFrom, false);
+        EXPECT_FALSE(after.statusLineOnly) << c.name;
+        EXPECT_EQ(after.bytes, fresh.Paint(mouse, dragFrom)) << c.name;
+    }
 }
 
 TEST_F(PageOrbitViewTest, IterationsDoubleAndHalveWithinTheirLimits) {

@@ -298,8 +298,8 @@ std::string PageOrbitView::StatusText(std::optional<PagePoint> mouse) const {
     return OrbitStatusText(status);
 }
 
-std::vector<std::uint8_t> PageOrbitView::Paint(std::optional<PagePoint> mouse,
-                                               std::optional<PagePoint> dragFrom) {
+OrbitDiagramFrame PageOrbitView::Frame(std::optional<PagePoint> mouse,
+                                       std::optional<PagePoint> dragFrom) {
     EnsureDiagram();
     OrbitDiagramFrame frame;
     frame.width = m_width;
@@ -330,9 +330,43 @@ std::vector<std::uint8_t> PageOrbitView::Paint(std::optional<PagePoint> mouse,
         }
     }
     frame.line = StatusText(mouse);
-    RecordingPainter recorder(kMetrics);
-    PaintOrbitDiagram(recorder, frame);
-    return SerialiseDisplayList(recorder.List());
+    return frame;
+}
+
+PageOrbitView::PictureParts PageOrbitView::PaintParts(std::optional<PagePoint> mouse,
+                                                      std::optional<PagePoint> dragFrom) {
+    const OrbitDiagramFrame frame = Frame(mouse, dragFrom);
+    RecordingPainter body(kMetrics);
+    PaintOrbitDiagramBody(body, frame);
+    RecordingPainter statusLine(kMetrics);
+    PaintOrbitStatusLine(statusLine, frame);
+    return {SerialiseDisplayList(body.List()), SerialiseDisplayList(statusLine.List())};
+}
+
+// The bytes of a list are its calls in order, with no header: the body's and
+// the status line's, one after the other, are the bytes of the whole picture.
+std::vector<std::uint8_t> PageOrbitView::Paint(std::optional<PagePoint> mouse,
+                                               std::optional<PagePoint> dragFrom) {
+    PictureParts parts = PaintParts(mouse, dragFrom);
+    parts.body.insert(parts.body.end(), parts.statusLine.begin(), parts.statusLine.end());
+    return std::move(parts.body);
+}
+
+PageOrbitPicture PageOrbitView::PaintChange(std::optional<PagePoint> mouse,
+                                            std::optional<PagePoint> dragFrom, bool whole) {
+    PictureParts parts = PaintParts(mouse, dragFrom);
+    PageOrbitPicture picture;
+    picture.statusLineSize = parts.statusLine.size();
+    picture.statusLineOnly = !whole && !m_paintedBody.empty() && parts.body == m_paintedBody;
+    if (picture.statusLineOnly) {
+        picture.bytes = std::move(parts.statusLine);
+        return picture;
+    }
+    picture.bytes.reserve(parts.body.size() + parts.statusLine.size());
+    picture.bytes.insert(picture.bytes.end(), parts.body.begin(), parts.body.end());
+    picture.bytes.insert(picture.bytes.end(), parts.statusLine.begin(), parts.statusLine.end());
+    m_paintedBody = std::move(parts.body);
+    return picture;
 }
 
 std::string PageOrbitView::Info(std::optional<PagePoint> mouse) const {

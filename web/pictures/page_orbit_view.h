@@ -5,6 +5,7 @@
 // as display-list bytes (orbit_diagram_picture.h, recorded with the page's
 // font metrics), with its caption, description and status line. The layout
 // is the desktop window's: the same margins, strip and status line.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +22,19 @@ namespace tarvel {
 struct PagePoint {
     int x = 0;
     int y = 0;
+};
+
+struct OrbitDiagramFrame;
+
+// A picture for a canvas that keeps what was painted on it: the whole
+// picture, or, when it differs from the one painted before only in its
+// status line (the mouse's readout), that line alone, which painted over the
+// picture before gives the whole picture's pixels. Either way the status
+// line's calls are the last `statusLineSize` bytes.
+struct PageOrbitPicture {
+    std::vector<std::uint8_t> bytes;
+    std::size_t statusLineSize = 0;
+    bool statusLineOnly = false;
 };
 
 class PageOrbitView {
@@ -74,6 +88,10 @@ class PageOrbitView {
     // rubber band when a drag is on. Empty when no diagram could be made.
     std::vector<std::uint8_t> Paint(std::optional<PagePoint> mouse,
                                     std::optional<PagePoint> dragFrom);
+    // The same picture for a canvas that shows the last picture this call
+    // gave; `whole`: the canvas shows none (new, cleared or lost).
+    PageOrbitPicture PaintChange(std::optional<PagePoint> mouse, std::optional<PagePoint> dragFrom,
+                                 bool whole);
 
     // JSON: caption, description (the picture in words), status line, the
     // iterations and the map's choice.
@@ -90,6 +108,13 @@ class PageOrbitView {
     bool ApplyView();
     int ReadoutColumnAt(PagePoint at) const;
     std::string StatusText(std::optional<PagePoint> mouse) const;
+    OrbitDiagramFrame Frame(std::optional<PagePoint> mouse, std::optional<PagePoint> dragFrom);
+    // The picture's display list in two: all but the status line, and that line.
+    struct PictureParts {
+        std::vector<std::uint8_t> body;
+        std::vector<std::uint8_t> statusLine;
+    };
+    PictureParts PaintParts(std::optional<PagePoint> mouse, std::optional<PagePoint> dragFrom);
     bool EnsureDiagram();
     void OnMapChanged();
 
@@ -111,6 +136,7 @@ class PageOrbitView {
     std::optional<OrbitDiagram> m_drawn;
     PaintImage m_density;
     PaintImage m_strip;
+    std::vector<std::uint8_t> m_paintedBody;  // PaintChange's last picture but its status line
 };
 
 }  // namespace tarvel

@@ -49,9 +49,11 @@ const handlers = {
              lyapunov: copy("tarvel_orbit_lyapunov", width * 8),
              period: copy("tarvel_orbit_period", width * 4) };
   },
-  // ---- the orbit diagram's picture: the actions in order, then the whole
-  // picture as display-list bytes for the canvas backend ----
-  orbitView({ actions = [], choose = null, mouse = null, drag = null }) {
+  // ---- the orbit diagram's picture: the actions in order, then the picture
+  // as display-list bytes for the canvas backend: the whole picture, or only
+  // its status line when nothing else changed on the canvas (unless `whole`:
+  // the canvas was cleared); statusSize: the status line's bytes at the end ----
+  orbitView({ actions = [], choose = null, mouse = null, drag = null, whole = true }) {
     const numbers = (count) => new Array(count).fill("number");
     for (const [action, a = 0, b = 0, c = 0, d = 0] of actions) {
       engine.ccall("tarvel_orbit_view_act", "number", numbers(5), [action, a, b, c, d]);
@@ -61,12 +63,15 @@ const handlers = {
       : "";
     const start = performance.now();
     const at = (point) => (point ? [1, point.x | 0, point.y | 0] : [0, 0, 0]);
-    const pointer = engine.ccall("tarvel_orbit_view_paint", "number", numbers(6), [...at(mouse), ...at(drag)]);
+    const pointer = engine.ccall("tarvel_orbit_view_paint", "number", numbers(7),
+                                 [...at(mouse), ...at(drag), whole ? 1 : 0]);
     const size = engine.ccall("tarvel_orbit_view_size", "number", [], []);
     const bytes = engine.HEAPU8.slice(pointer, pointer + size).buffer;
+    const statusSize = engine.ccall("tarvel_orbit_view_status_size", "number", [], []);
+    const statusOnly = engine.ccall("tarvel_orbit_view_status_only", "number", [], []) === 1;
     const ms = performance.now() - start;
     const info = JSON.parse(text("tarvel_orbit_view_info", numbers(3), at(mouse)));
-    return { bytes, info, message, ms };
+    return { bytes, statusSize, statusOnly, info, message, ms };
   },
   orbitColumnR: ({ x, y }) => ({ r: engine.ccall("tarvel_orbit_view_column_r", "number", ["number", "number"], [x, y]) }),
   orbitClick: ({ x, y }) => ({ r: engine.ccall("tarvel_orbit_view_click", "number", ["number", "number"], [x, y]) }),

@@ -15,6 +15,9 @@
   const state = {
     open: false, actions: [], choose: null, mouse: null, drag: null, busy: false, dirty: false,
     info: null, picturesDrawn: 0, lastMs: 0, size: null,
+    // The canvas holds none of the worker's pictures (new, resized or lost):
+    // the next one is asked for whole, not as a change of the last.
+    canvasCleared: true,
   };
 
   function canvasPoint(event) {
@@ -32,6 +35,7 @@
     if (canvas.width !== width || canvas.height !== height || !state.size) {
       canvas.width = width;
       canvas.height = height;
+      state.canvasCleared = true;
       state.size = { width, height };
       state.actions.push([ACT.SIZE, width, height]);
     }
@@ -50,21 +54,30 @@
     state.busy = true;
     state.dirty = false;
     const args = { actions: state.actions, choose: state.choose, mouse: state.mouse,
-                   drag: state.drag };
+                   drag: state.drag, whole: state.canvasCleared };
     state.actions = [];
     state.choose = null;
+    state.canvasCleared = false;
     request("orbitView", args).then(show, () => {}).finally(() => {
       state.busy = false;
       if (state.dirty) schedule();
     });
   }
 
+  // A picture from the worker: the whole picture, or its status line alone
+  // (a mouse move's readout), painted over the last.
   function show(answer) {
     const canvas = $("orbitCanvas");
     const context = canvas.getContext("2d");
     const start = performance.now();
     tarvelCanvas.paintDisplayList(context, answer.bytes);
     state.lastPaintMs = performance.now() - start;
+    // The last whole picture's bytes are kept, without a copy, for the tests.
+    if (!answer.statusOnly) state.lastWhole = answer;
+    state.lastShown = answer.bytes;
+    state.lastStatusOnly = answer.statusOnly;
+    state.lastStatusSize = answer.statusSize;
+    state.lastPaintedSize = answer.bytes.byteLength;
     // The chooser follows the map when it changes (M, Shift+M), not while a
     // typed z or formula that did not parse leaves the map as it was.
     if (!state.info || state.info.map !== answer.info.map) $("orbitMap").value = String(answer.info.map);
@@ -75,7 +88,6 @@
     }
     state.info = answer.info;
     state.lastMs = answer.ms;
-    state.lastBytes = answer.bytes;
     state.picturesDrawn++;
     $("orbitTitle").textContent = answer.info.caption;
     canvas.setAttribute("aria-label", answer.info.description);
@@ -209,6 +221,11 @@
 
   document.addEventListener("DOMContentLoaded", () => {
     const canvas = $("orbitCanvas");
+    // A browser may drop a canvas's pixels (its memory short): all is painted again.
+    canvas.addEventListener("contextrestored", () => {
+      state.canvasCleared = true;
+      schedule();
+    });
     // Pointer events: a mouse, a pen or a finger drags to zoom alike.
     canvas.addEventListener("pointerdown", (event) => {
       if (event.button !== 0) return;
@@ -291,10 +308,16 @@
     });
   });
 
-  // The last picture's bytes as base64 text, for tests that compare them
-  // with the native recording; idle when nothing is on its way or waiting.
+  // The whole last picture's bytes as base64 text, for tests that compare
+  // them with the native recording; idle when nothing is on its way or waiting.
   const lastBytes = () => {
-    const bytes = new Uint8Array(state.lastBytes || new ArrayBuffer(0));
+    const whole = state.lastWhole || { bytes: new ArrayBuffer(0), statusSize: 0 };
+    const body = new Uint8Array(whole.bytes, 0, whole.bytes.byteLength - whole.statusSize);
+    const last = new Uint8Array(state.lastShown || new ArrayBuffer(0));
+    const statusLine = last.subarray(Math.max(0, last.length - (state.lastStatusSize || 0)));
+    const bytes = new Uint8Array(body.length + statusLine.length);
+    bytes.set(body);
+    bytes.set(statusLine, body.length);
     let text = "";
     for (let i = 0; i < bytes.length; i += 0x8000) {
       text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
@@ -308,6 +331,7 @@
     const canvas = $("orbitCanvas");
     canvas.width = width;
     canvas.height = height;
+    state.canvasCleared = true;
     state.size = { width, height };
     act(ACT.SIZE, width, height);
   }
