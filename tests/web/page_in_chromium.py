@@ -458,8 +458,9 @@ def orbit_picture(tab, picture_tool, orbit_tool, desktop_tool):
         const replayed = whole.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
         let differ = 0;
         for (let i = 0; i < shown.length; i++) if (shown[i] !== replayed[i]) differ++;
-        return [view.state.lastStatusOnly, view.state.info.status.slice(0, 4),
-                view.state.lastStatusSize === view.state.lastPaintedSize, differ];
+        const last = view.state.lastAnswer;
+        return [last.statusOnly, view.state.info.status.slice(0, 4),
+                last.statusSize === last.bytes.byteLength, differ];
     })()""")
     check(readout == [True, "r = ", True, 0],
           f"orbit picture: a mouse move sends the status line alone, and the canvas is the whole "

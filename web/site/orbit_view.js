@@ -72,12 +72,10 @@
     const start = performance.now();
     tarvelCanvas.paintDisplayList(context, answer.bytes);
     state.lastPaintMs = performance.now() - start;
-    // The last whole picture's bytes are kept, without a copy, for the tests.
+    // The last whole picture and the last answer are kept, without a copy,
+    // for the tests.
     if (!answer.statusOnly) state.lastWhole = answer;
-    state.lastShown = answer.bytes;
-    state.lastStatusOnly = answer.statusOnly;
-    state.lastStatusSize = answer.statusSize;
-    state.lastPaintedSize = answer.bytes.byteLength;
+    state.lastAnswer = answer;
     // The chooser follows the map when it changes (M, Shift+M), not while a
     // typed z or formula that did not parse leaves the map as it was.
     if (!state.info || state.info.map !== answer.info.map) $("orbitMap").value = String(answer.info.map);
@@ -311,10 +309,10 @@
   // The whole last picture's bytes as base64 text, for tests that compare
   // them with the native recording; idle when nothing is on its way or waiting.
   const lastBytes = () => {
-    const whole = state.lastWhole || { bytes: new ArrayBuffer(0), statusSize: 0 };
+    const none = { bytes: new ArrayBuffer(0), statusSize: 0 };
+    const whole = state.lastWhole || none, last = state.lastAnswer || none;
     const body = new Uint8Array(whole.bytes, 0, whole.bytes.byteLength - whole.statusSize);
-    const last = new Uint8Array(state.lastShown || new ArrayBuffer(0));
-    const statusLine = last.subarray(Math.max(0, last.length - (state.lastStatusSize || 0)));
+    const statusLine = new Uint8Array(last.bytes, last.bytes.byteLength - last.statusSize);
     const bytes = new Uint8Array(body.length + statusLine.length);
     bytes.set(body);
     bytes.set(statusLine, body.length);
